@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, every Debian package that building, testing and benchmarking need.
+# Installs only what is missing, so running it again is quick and changes nothing.
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-translations-l10n # German texts of Qt's standard buttons ("Abbrechen")
+    fonts-liberation      # the narrow free font the window layout is measured with
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth            # running the real window headless, for screenshots and start-up figures
+    clang libclang-rt-14-dev # libFuzzer targets
+    valgrind              # instruction counts for the benchmarks
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+
+if [[ $(id -u) -ne 0 ]]; then
+    sudo=sudo
+else
+    sudo=
+fi
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
