@@ -1,0 +1,44 @@
+#include "platform/message_box.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <utility>
+
+namespace kampf {
+
+namespace {
+
+MessageBoxHandler& installedHandler() {
+    static MessageBoxHandler handler;
+    return handler;
+}
+
+} // namespace
+
+int messageBox(const QString& text, const QString& caption, int flags) {
+    if (const MessageBoxHandler& handler = installedHandler()) {
+        return handler(text, caption, flags);
+    }
+    return execMessageBox(text, caption, flags);
+}
+
+int execMessageBox(const QString& text, const QString& caption, int flags) {
+    QMessageBox box;
+    box.setWindowTitle(caption);
+    // Plain text: a message may hold characters that rich text would swallow.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setIcon((flags & 0xf0) == mb::IconError ? QMessageBox::Critical : QMessageBox::NoIcon);
+    const bool withCancel = (flags & 0x0f) == mb::OkCancel;
+    box.setStandardButtons(withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::Ok);
+    const int answer = box.exec();
+    return answer == QMessageBox::Cancel ? mb::IdCancel : mb::IdOk;
+}
+
+MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler) {
+    return std::exchange(installedHandler(), std::move(handler));
+}
+
+} // namespace kampf

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/message_box.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+namespace kampf::test {
+
+// One box that went through messageBox.
+struct ShownBox {
+    QString text;
+    QString caption;
+    int flags = -1;
+
+    friend bool operator==(const ShownBox&, const ShownBox&) = default;
+};
+
+// Replaces the real message box for its lifetime: records every box, answers `answer`, and
+// calls `onShow` while the box "is open", so a test can look at the windows at that moment.
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder() {
+        previous_ =
+            setMessageBoxHandler([this](const QString& text, const QString& caption, int flags) {
+                boxes.push_back({text, caption, flags});
+                if (onShow) {
+                    onShow(boxes.back());
+                }
+                return answer;
+            });
+    }
+    ~MessageBoxRecorder() { setMessageBoxHandler(previous_); }
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+    std::vector<ShownBox> boxes;
+    int answer = mb::IdOk;
+    std::function<void(const ShownBox&)> onShow;
+
+private:
+    MessageBoxHandler previous_;
+};
+
+// What a real QMessageBox showed.
+struct RealBox {
+    bool seen = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons; // texts, sorted
+};
+
+// Waits (polling from the event loop of the modal box) for the next application-modal
+// QMessageBox, reads it into `out` and presses its `press` button. Gives up after `timeoutMs`
+// so a missing box leaves `out.seen` false instead of hanging the test.
+inline void answerNextRealBox(RealBox& out, QMessageBox::StandardButton press,
+                              int timeoutMs = 5000) {
+    // Parented to the application, so a poll whose box never came is still freed at exit.
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, &out, press, timeoutMs] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            if (clock.elapsed() >= timeoutMs) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        out.seen = true;
+        out.title = box->windowTitle();
+        out.text = box->text();
+        out.icon = box->icon();
+        for (QAbstractButton* button : box->buttons()) {
+            out.buttons << button->text();
+        }
+        out.buttons.sort();
+        if (QAbstractButton* button = box->button(press)) {
+            button->click();
+        } else {
+            box->reject();
+        }
+    });
+    timer->start();
+}
+
+} // namespace kampf::test
