@@ -1,0 +1,168 @@
+#include "app/tform1.h"
+
+#include "app/notices.h"
+#include "engine/round.h"
+#include "engine/round_report.h"
+#include "platform/application.h"
+#include "platform/message_box.h"
+#include "ui_tform1.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <string>
+
+namespace kampf {
+
+namespace {
+
+// The event panel's value labels, in the order of the round report's numbers.
+constexpr std::array<const char*, 26> kReportLabelNames{
+    "Label22", "Label23", "Label25", "Label26", "Label28", "Label29", "Label47",
+    "Label48", "Label49", "Label50", "Label51", "Label52", "Label58", "Label59",
+    "Label60", "Label61", "Label62", "Label63", "Label71", "Label72", "Label73",
+    "Label74", "Label75", "Label76", "Label77", "Label78"};
+static_assert(kReportLabelNames.size() == RoundReport::kNumberCount);
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+void setLabelText(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
+TForm1::TForm1(CombatSession& session, Dice& dice)
+    : ui_(std::make_unique<Ui::TForm1>()), session_(session), dice_(dice) {
+    ui_->setupUi(this);
+    // A system menu and a close box, but no minimize or maximize button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    for (QLabel* label : findChildren<QLabel*>()) {
+        label->adjustSize();
+    }
+    // Each armour list shows its prompt with no item chosen; the prompt is no item.
+    for (QComboBox* combo : findChildren<QComboBox*>()) {
+        combo->setEditText(combo->property("prompt").toString());
+    }
+    for (std::size_t i = 0; i < reportLabels_.size(); ++i) {
+        reportLabels_[i] = findChild<QLabel*>(kReportLabelNames[i]);
+    }
+    connectHandlers();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::connectHandlers() {
+    connectHandler(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connectHandler(ui_->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connectHandler(ui_->CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
+    connectHandler(ui_->CheckBox2, &QCheckBox::clicked, this, &TForm1::CheckBox2Click);
+    connectHandler(ui_->NeuKampf1gegen11, &QAction::triggered, this,
+                   &TForm1::NeuKampf1gegen11Click);
+    connectHandler(ui_->Ende1, &QAction::triggered, this, &TForm1::Ende1Click);
+    connectHandler(ui_->berdiesesProgramm1, &QAction::triggered, this,
+                   &TForm1::berdiesesProgramm1Click);
+    connectHandler(ui_->Copyright1, &QAction::triggered, this, &TForm1::Copyright1Click);
+}
+
+void TForm1::showAtStart() {
+    move(kRestoredLeft, kRestoredTop);
+    resize(restoredSize());
+    showMaximized();
+}
+
+QLabel* TForm1::damageLabel(int fighterNumber) const {
+    return fighterNumber == 1 ? ui_->Label11 : ui_->Label41;
+}
+
+void TForm1::Button1Click() {
+    const std::string code1 = ui_->Label11->text().toStdString();
+    const std::string code2 = ui_->Label41->text().toStdString();
+    resolveRound(session_, dice_, code1, code2);
+    const RoundReport report(session_);
+    for (std::size_t i = 0; i < reportLabels_.size(); ++i) {
+        setLabelText(reportLabels_[i], QString::number(report.number(i)));
+    }
+    setLabelText(ui_->Label64, toQString(report.roundLine()));
+    if (report.fighter1Lost()) {
+        ui_->Button1->setEnabled(false);
+        messageBox(notices::kFighter1Lost, notices::kFightOverCaption, mb::OkCancel);
+    }
+    if (report.fighter2Lost()) {
+        ui_->Button1->setEnabled(false);
+        messageBox(notices::kFighter2Lost, notices::kFightOverCaption, mb::OkCancel);
+    }
+}
+
+void TForm1::Button4Click() {
+    close();
+}
+
+void TForm1::Ende1Click() {
+    close();
+}
+
+void TForm1::CheckBox1Click() {
+    const bool alternative = ui_->CheckBox1->isChecked();
+    ui_->ComboBox3->setVisible(alternative);
+    ui_->ComboBox1->setVisible(!alternative);
+}
+
+void TForm1::CheckBox2Click() {
+    const bool alternative = ui_->CheckBox2->isChecked();
+    ui_->ComboBox4->setVisible(alternative);
+    ui_->ComboBox2->setVisible(!alternative);
+}
+
+void TForm1::NeuKampf1gegen11Click() {
+    session_.reset();
+    ui_->Button1->setEnabled(true);
+    for (QLabel* label : reportLabels_) {
+        setLabelText(label, QStringLiteral("0"));
+    }
+    setLabelText(ui_->Label11, QStringLiteral("0"));
+    setLabelText(ui_->Label41, QStringLiteral("0"));
+}
+
+void TForm1::berdiesesProgramm1Click() {
+    messageBox(notices::kKnownLimits, notices::kKnownLimitsCaption, mb::OkCancel);
+}
+
+void TForm1::Copyright1Click() {
+    messageBox(notices::kCopyright, notices::kCopyrightCaption, mb::OkCancel);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) {
+        fixSizeWhenRestored();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void TForm1::fixSizeWhenRestored() {
+    // On X11 a window whose minimum and maximum sizes are equal cannot be maximized, so the
+    // size is fixed only once the window leaves the maximized state. It has no maximize
+    // button, so it stays restored from then on.
+    if ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) {
+        setFixedSize(restoredSize());
+    }
+}
+
+QSize TForm1::restoredSize() const {
+    // The central widget's minimum size in the form is the designed client area.
+    const QSize client = centralWidget()->minimumSize();
+    return {client.width(), client.height() + menuBar()->sizeHint().height()};
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // Closing the main window ends the program at once, also with attack-mode dialogs open.
+    event->accept();
+    QApplication::quit();
+}
+
+} // namespace kampf
