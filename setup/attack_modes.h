@@ -21,6 +21,12 @@ public:
             items_[count_++] = item;
     }
 
+    constexpr void push_back(const T& item) {
+        if (count_ == N)
+            throw std::length_error("BoundedList: full");
+        items_[count_++] = item;
+    }
+
     constexpr std::size_t size() const { return count_; }
     constexpr const T& operator[](std::size_t i) const { return items_[i]; }
     constexpr const T* begin() const { return items_.data(); }
@@ -142,21 +148,20 @@ constexpr AttackModeDialogSpec makeDialog(int formNumber, const DialogLayout& la
     const MultiModeWeapon& weapon = kMultiModeWeapons[static_cast<std::size_t>(modeDialog)];
     const bool glefeTwin = fighterNumber == 2 && weapon.name == "Glefe";
 
+    // A layout that does not match its weapon's modes stops the build here.
+    const auto& modes = glefeTwin ? kGlefeModesFighter2 : weapon.modes;
+    if (layout.radioTops.size() != modes.size() || layout.radioWidths.size() != modes.size())
+        throw std::logic_error("attack-mode layout does not match the weapon's modes");
     BoundedList<ControlRect, 3> radios;
-    if (layout.radioTops.size() == 2)
-        radios = {{layout.radioLeft, layout.radioTops[0], layout.radioWidths[0], 17},
-                  {layout.radioLeft, layout.radioTops[1], layout.radioWidths[1], 17}};
-    else
-        radios = {{layout.radioLeft, layout.radioTops[0], layout.radioWidths[0], 17},
-                  {layout.radioLeft, layout.radioTops[1], layout.radioWidths[1], 17},
-                  {layout.radioLeft, layout.radioTops[2], layout.radioWidths[2], 17}};
+    for (std::size_t i = 0; i < modes.size(); ++i)
+        radios.push_back({layout.radioLeft, layout.radioTops[i], layout.radioWidths[i], 17});
 
     return {formNumber,
             weapon.name,
             fighterNumber,
             weapon.weaponIndex,
             modeDialog,
-            glefeTwin ? kGlefeModesFighter2 : weapon.modes,
+            modes,
             layout.windowLeft,
             layout.windowTop,
             kAttackModeClientWidth,

@@ -151,28 +151,100 @@ TEST(WeaponCatalog, ModeDialogRowsPointAtTheirDialogs) {
     }
 }
 
-TEST(WeaponCatalog, CaptionsKeepTheirSpelling) {
-    const auto rows = WeaponCatalog::entries();
-    const std::pair<std::size_t, const char*> spelled[] = {
-        {0, "Dolch (1W6-1)"},
-        {5, "Krummsäbel (1W6/1W6+1)"},
-        {13, "Speer, leicher (1W6-1)"},
-        {14, "Stoßspeer (1W6/2W6/3W6)"},
-        {15, "Anderthalbhänder (1W6+2/1W6+1)"},
-        {25, "NunChaku (1W6-1)"},
-        {32, "Garotte (Erwürgen)"},
-        {35, "Wurfspieß (1W6)"},
-        {46, "Lasso (-)"},
-        {49, "Armrust, schwere (2W6-1)"},
-        {51, "Skhallanta (2x(2W6-3))"},
-        {58, "Blasrohr (Gift)"},
+TEST(WeaponCatalog, EveryRowHasItsCaptionMinimumsAndAnswer) {
+    constexpr std::int32_t kAny = -1; // attribute not tested
+    struct Row {
+        const char* caption;
+        std::int32_t strength, dexterity;
+        Kind outcome;
+        const char* code;
     };
-    for (const auto& [index, caption] : spelled)
-        EXPECT_EQ(rows[index].caption, caption) << index;
-    std::set<std::string_view> distinct;
-    for (const WeaponEntry& row : rows)
-        distinct.insert(row.caption);
-    EXPECT_EQ(distinct.size(), rows.size());
+    const Row expected[] = {
+        {"Dolch (1W6-1)", kAny, 1, Kind::Damage, "1W6-1"},
+        {"Fuchtel (1W6+1)", 61, 31, Kind::Damage, "1W6+1"},
+        {"Kurzschwert (1W6)", kAny, 1, Kind::Damage, "1W6"},
+        {"Ochsenzunge (2W6-4)", kAny, 31, Kind::Damage, "2W6-4"},
+        {"Rapier (1W6)", 11, 51, Kind::Damage, "1W6"},
+        {"Krummsäbel (1W6/1W6+1)", 11, 31, Kind::ModeDialog, ""},
+        {"Langschwert (1W6+1)", 21, 31, Kind::Damage, "1W6+1"},
+        {"Handaxt (1W6)", 11, kAny, Kind::Damage, "1W6"},
+        {"Keule (1W6-1)", 1, kAny, Kind::Damage, "1W6-1"},
+        {"Kriegshammer (1W6)", 61, 11, Kind::Damage, "1W6"},
+        {"Streitaxt (1W6+1)", 61, 11, Kind::Damage, "1W6+1"},
+        {"Streitkolben (1W6)", 31, kAny, Kind::Damage, "1W6"},
+        {"Lanze (1W6/2W6+2/3W6+3)", 61, 11, Kind::ModeDialog, ""},
+        {"Speer, leicher (1W6-1)", kAny, 1, Kind::Damage, "1W6-1"},
+        {"Stoßspeer (1W6/2W6/3W6)", 31, 11, Kind::ModeDialog, ""},
+        {"Anderthalbhänder (1W6+2/1W6+1)", 31, 21, Kind::ModeDialog, ""},
+        {"Bihänder (2W6)", 61, 31, Kind::Damage, "2W6"},
+        {"Ogerhammer (4W6-3/4W6)", 91, 31, Kind::ModeDialog, ""},
+        {"Schlachtbeil (1W6+3/1W6+1)", 61, 31, Kind::ModeDialog, ""},
+        {"Stabkeule (2W6-2)", 81, kAny, Kind::Damage, "2W6-2"},
+        {"Glefe (1W6/1W6+2/1W6+2)", 11, 61, Kind::ModeDialog, ""},
+        {"Hellebarde (1W6/1W6+2/2W6-1)", 61, 61, Kind::ModeDialog, ""},
+        {"Stielhammer (1W6/1W6+1/2W6)", 31, kAny, Kind::ModeDialog, ""},
+        {"Kriegsflegel (2W6-1)", 61, 31, Kind::Damage, "2W6-1"},
+        {"Morgenstern (1W6+2)", 61, 61, Kind::Damage, "1W6+2"},
+        {"NunChaku (1W6-1)", 31, 61, Kind::Damage, "1W6-1"},
+        {"Faustkampf (1W6-4)", kAny, kAny, Kind::NotAvailable, ""},
+        {"Waffenloser Kampf (1W6-4)", kAny, kAny, Kind::NotAvailable, ""},
+        {"Magierstab (1W6)", kAny, 31, Kind::Damage, "1W6"},
+        {"Magierstecken (1W6+1)", 31, 61, Kind::Damage, "1W6+1"},
+        {"Kampfstab (1W6)", kAny, kAny, Kind::NotAvailable, ""},
+        {"Peitsche (1W6-3)", kAny, kAny, Kind::NotAvailable, ""},
+        {"Garotte (Erwürgen)", kAny, kAny, Kind::NotAvailable, ""},
+        {"Speerschleuder (1W6)", 31, 61, Kind::Damage, "1W6"},
+        {"Wurfspeer (1W6-1)", 31, 21, Kind::Damage, "1W6-1"},
+        {"Wurfspieß (1W6)", 61, 21, Kind::Damage, "1W6"},
+        {"Wurfmesser (1W6-1)", kAny, 61, Kind::Damage, "1W6-1"},
+        {"Wurfaxt (1W6)", 31, 31, Kind::Damage, "1W6"},
+        {"Wurfeisen (1W6)", 61, 61, Kind::Damage, "1W6"},
+        {"Wurfhammer (1W6)", 61, 31, Kind::Damage, "1W6"},
+        {"Wurfkeule (1W6-1)", 31, 31, Kind::Damage, "1W6-1"},
+        {"Wurfpfeil (1W6-2)", 11, 31, Kind::Damage, "1W6-2"},
+        {"Wurfscheibe (1W6-2)", 61, 61, Kind::Damage, "1W6-2"},
+        {"Wurfstern (1W6-3)", kAny, 61, Kind::Damage, "1W6-3"},
+        {"Werfen (variabel)", kAny, kAny, Kind::NotAvailable, ""},
+        {"Bola (1W6-2)", kAny, kAny, Kind::NotAvailable, ""},
+        {"Lasso (-)", kAny, kAny, Kind::NotAvailable, ""},
+        {"Netz (1W6-1)", kAny, kAny, Kind::NotAvailable, ""},
+        {"Armbrust, leichte (1W6)", kAny, 31, Kind::Damage, "1W6"},
+        {"Armrust, schwere (2W6-1)", 61, 31, Kind::Damage, "2W6-1"},
+        {"Handarmbrust (1W6-1)", kAny, 31, Kind::Damage, "1W6-1"},
+        {"Skhallanta (2x(2W6-3))", 21, 81, Kind::Damage, "2x(2W6-3)"},
+        {"Bogen (1W6)", 31, 31, Kind::Damage, "1W6"},
+        {"Kompositbogen (1W6+1)", 61, 31, Kind::Damage, "1W6+1"},
+        {"Kurzbogen (1W6-1)", 11, 31, Kind::Damage, "1W6-1"},
+        {"Langbogen (1W6+1)", 61, 61, Kind::Damage, "1W6+1"},
+        {"Schleuder (1W6)", kAny, 61, Kind::Damage, "1W6"},
+        {"Stockschleuder (2W6-2)", 31, 81, Kind::Damage, "2W6-2"},
+        {"Blasrohr (Gift)", kAny, kAny, Kind::NotAvailable, ""},
+    };
+    const auto rows = WeaponCatalog::entries();
+    ASSERT_EQ(rows.size(), std::size(expected));
+    constexpr std::int32_t kHigh = 1000;
+    for (std::int32_t i = 0; i < 59; ++i) {
+        const Row& e = expected[i];
+        SCOPED_TRACE(e.caption);
+        EXPECT_EQ(rows[static_cast<std::size_t>(i)].caption, e.caption);
+        if (e.outcome == Kind::NotAvailable) {
+            EXPECT_EQ(checkWeapon(i, kHigh, kHigh).kind, Kind::NotAvailable);
+            continue;
+        }
+        // Probe the check rather than the fields: the minimums pass, one below each fails,
+        // and an attribute that is not tested takes even the lowest value.
+        const std::int32_t st = e.strength == kAny ? -2147483647 - 1 : e.strength;
+        const std::int32_t gs = e.dexterity == kAny ? -2147483647 - 1 : e.dexterity;
+        const WeaponOutcome passed = checkWeapon(i, st, gs);
+        EXPECT_EQ(passed.kind, e.outcome);
+        EXPECT_EQ(passed.damageCode, e.code);
+        if (e.strength != kAny) {
+            EXPECT_EQ(checkWeapon(i, e.strength - 1, kHigh).kind, Kind::Refused);
+        }
+        if (e.dexterity != kAny) {
+            EXPECT_EQ(checkWeapon(i, kHigh, e.dexterity - 1).kind, Kind::Refused);
+        }
+    }
 }
 
 } // namespace
