@@ -1,10 +1,8 @@
 #include "engine/damage_code.h"
 #include "setup/attack_modes.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
-#include <vector>
 
 namespace kampf {
 namespace {
@@ -59,24 +57,16 @@ TEST(AttackModeTable, WindowsAndControlsSitWhereTheyWereLaidOut) {
         EXPECT_EQ(d.prompt.top, e.promptTop);
         EXPECT_EQ(d.prompt.width, 93);
         EXPECT_EQ(d.prompt.height, 13);
-        std::vector<int> l, t, w, h;
+        ASSERT_EQ(d.radioButtons.size(), d.modes.size());
+        std::string tops, widths;
         for (const ControlRect& r : d.radioButtons) {
-            l.push_back(r.left);
-            t.push_back(r.top);
-            w.push_back(r.width);
-            h.push_back(r.height);
+            EXPECT_EQ(r.left, e.radioLeft);
+            EXPECT_EQ(r.height, 17);
+            tops += (tops.empty() ? "" : ", ") + std::to_string(r.top);
+            widths += (widths.empty() ? "" : ", ") + std::to_string(r.width);
         }
-        auto list = [](const std::vector<int>& v) {
-            std::string text;
-            for (int x : v)
-                text += (text.empty() ? "" : ", ") + std::to_string(x);
-            return text;
-        };
-        EXPECT_EQ(d.radioButtons.size(), d.modes.size());
-        EXPECT_EQ(std::count(l.begin(), l.end(), e.radioLeft), std::ssize(l));
-        EXPECT_EQ(list(t), e.radioTops);
-        EXPECT_EQ(list(w), e.radioWidths);
-        EXPECT_EQ(std::count(h.begin(), h.end(), 17), std::ssize(h));
+        EXPECT_EQ(tops, e.radioTops);
+        EXPECT_EQ(widths, e.radioWidths);
         EXPECT_EQ(d.okButton.left, e.okLeft);
         EXPECT_EQ(d.okButton.top, e.okTop);
         EXPECT_EQ(d.okButton.width, e.okWidth);
