@@ -219,8 +219,11 @@ void TForm1::fixSizeWhenRestored() {
     // On X11 a window whose minimum and maximum sizes are equal cannot be maximized, so the
     // size is fixed only once the window leaves the maximized state. It has no maximize
     // button, so it stays restored from then on.
+    // A window that was mapped maximized has no restore place of its own with some window
+    // managers, so it is put back where it belongs.
     if ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) {
         setFixedSize(restoredSize());
+        move(kRestoredLeft, kRestoredTop);
     }
 }
 
