@@ -15,36 +15,44 @@ namespace {
 constexpr std::int32_t kAttackThreshold = 20;
 constexpr std::int32_t kD20 = 20;
 constexpr std::int32_t kD6 = 6;
-constexpr double kPairChance = 1.0 / (kD20 * kD20);
 
-using Distribution = std::vector<std::pair<std::int32_t, double>>;
+// Chances are counted as whole numbers of equally likely cases (400 pairs of d20 rolls times
+// 6^k damage rolls) and divided once at the end, so a chance that is a simple fraction comes
+// out as the nearest double rather than as a sum of rounded steps.
+struct DamageCases {
+    std::vector<std::pair<std::int32_t, std::int64_t>> values; // damage and its number of cases
+    std::int64_t total = 1;
+};
 
 // The attacker's damage this round: the sum of its code's dice plus the modifier, or, for a
 // text that is no code, the damage it already holds.
-Distribution damageDistribution(const FighterState& attacker, std::string_view damageText) {
+DamageCases damageCases(const FighterState& attacker, std::string_view damageText) {
     const DamageCode* code = findDamageCode(damageText);
     if (code == nullptr)
-        return {{attacker.damage, 1.0}};
-    std::vector<double> sums{1.0}; // sums[s]: the chance that the dice so far add up to s
+        return {{{attacker.damage, 1}}, 1};
+    std::vector<std::int64_t> sums{1}; // sums[s]: the cases in which the dice so far add to s
     for (std::int32_t die = 0; die < code->dice; ++die) {
-        std::vector<double> next(sums.size() + kD6, 0.0);
+        std::vector<std::int64_t> next(sums.size() + kD6, 0);
         for (std::size_t s = 0; s < sums.size(); ++s)
             for (std::size_t face = 1; face <= kD6; ++face)
-                next[s + face] += sums[s] / kD6;
+                next[s + face] += sums[s];
         sums = std::move(next);
     }
-    Distribution damage;
-    for (std::size_t s = 0; s < sums.size(); ++s)
-        if (sums[s] > 0.0)
-            damage.emplace_back(static_cast<std::int32_t>(s) + code->modifier, sums[s]);
+    DamageCases damage;
+    damage.total = 0;
+    for (std::size_t s = 0; s < sums.size(); ++s) {
+        if (sums[s] > 0)
+            damage.values.emplace_back(static_cast<std::int32_t>(s) + code->modifier, sums[s]);
+        damage.total += sums[s];
+    }
     return damage;
 }
 
-void addLoss(std::vector<double>& lpLoss, std::int32_t loss, double chance) {
+void addLoss(std::vector<std::int64_t>& cases, std::int32_t loss, std::int64_t count) {
     const auto index = static_cast<std::size_t>(loss);
-    if (lpLoss.size() <= index)
-        lpLoss.resize(index + 1, 0.0);
-    lpLoss[index] += chance;
+    if (cases.size() <= index)
+        cases.resize(index + 1, 0);
+    cases[index] += count;
 }
 
 // The chance of each outcome of a fight from one state, and the expected rounds to its end.
@@ -232,29 +240,37 @@ double AttackOdds::expectedLpLoss() const {
 
 AttackOdds attackOdds(const FighterState& attacker, std::string_view damageText,
                       const FighterState& defender) {
-    const Distribution damage = damageDistribution(attacker, damageText);
+    const DamageCases damage = damageCases(attacker, damageText);
+    std::int64_t hits = 0;
+    std::int64_t parries = 0;
+    std::vector<std::int64_t> lossCases(1, 0); // out of 400 * damage.total
     AttackOdds odds;
-    odds.lpLoss.assign(1, 0.0);
     for (std::int32_t attackRoll = 1; attackRoll <= kD20; ++attackRoll) {
         const std::int32_t attackTotal = wrappingAdd(attacker.attackValue, attackRoll);
         for (std::int32_t defenceRoll = 1; defenceRoll <= kD20; ++defenceRoll) {
             const std::int32_t defenceTotal = wrappingAdd(defender.defenceValue, defenceRoll);
             if (attackTotal <= kAttackThreshold) {
-                odds.missed += kPairChance;
-                odds.lpLoss[0] += kPairChance;
+                lossCases[0] += damage.total;
             } else if (attackTotal <= defenceTotal) {
-                odds.parried += kPairChance;
-                odds.lpLoss[0] += kPairChance;
+                ++parries;
+                lossCases[0] += damage.total;
             } else {
-                odds.hit += kPairChance;
-                for (const auto& [value, chance] : damage) {
+                ++hits;
+                for (const auto& [value, count] : damage.values) {
                     const std::int32_t net = wrappingSub(value, defender.armour);
                     odds.canWound = odds.canWound || net > 0;
-                    addLoss(odds.lpLoss, std::max(net, 0), kPairChance * chance);
+                    addLoss(lossCases, std::max(net, 0), count);
                 }
             }
         }
     }
+    constexpr double kPairs = kD20 * kD20;
+    odds.hit = static_cast<double>(hits) / kPairs;
+    odds.parried = static_cast<double>(parries) / kPairs;
+    odds.missed = static_cast<double>(kD20 * kD20 - hits - parries) / kPairs;
+    const double allCases = kPairs * static_cast<double>(damage.total);
+    for (const std::int64_t cases : lossCases)
+        odds.lpLoss.push_back(static_cast<double>(cases) / allCases);
     return odds;
 }
 

@@ -75,6 +75,17 @@ std::uint64_t advanceDiceState(std::uint64_t state, std::uint64_t steps) {
     return accMul * state + accAdd;
 }
 
+std::uint64_t blockStartState(std::uint64_t seed, std::uint64_t block) {
+    if (block == 0)
+        return seed;
+    // The finaliser of SplitMix64: every input bit reaches every output bit.
+    std::uint64_t z = seed + block * 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    return advanceDiceState(seed, z);
+}
+
 void SimulationResult::merge(const SimulationResult& other) {
     fights += other.fights;
     only1Loses += other.only1Loses;
@@ -107,7 +118,7 @@ SimulationResult simulateFights(const FightSetup& setup, const SimulationSetting
     const auto work = [&](SimulationResult& result) {
         result.endedInRound.assign(static_cast<std::size_t>(settings.roundLimit), 0);
         for (std::uint64_t block = nextBlock++; block < blocks; block = nextBlock++) {
-            Dice dice(advanceDiceState(settings.seed, block * kBlockStride));
+            Dice dice(blockStartState(settings.seed, block));
             const std::uint64_t first = block * kFightsPerBlock;
             const std::uint64_t count = std::min(kFightsPerBlock, settings.fights - first);
             for (std::uint64_t i = 0; i < count; ++i)

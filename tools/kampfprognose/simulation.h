@@ -14,11 +14,15 @@ namespace kampf {
 // `steps`: the draw is an affine map, and its powers compose by squaring.
 std::uint64_t advanceDiceState(std::uint64_t state, std::uint64_t steps);
 
-// Fights are played in blocks; block b starts from the seed state advanced by b times this
-// odd stride. A block of kFightsPerBlock fights at the round limit's maximum draws at most
-// 12 numbers a round, far fewer than the stride, so no two blocks share a number, and the
-// result for a seed is the same whatever the number of threads.
-inline constexpr std::uint64_t kBlockStride = 0x9E3779B97FULL;
+// Fights are played in blocks of kFightsPerBlock, each from its own stretch of the program's
+// generator sequence: block 0 from the seed state itself (so its first fight is the one the
+// fight log shows), block b from the seed state advanced by a distance mixed from the seed
+// and b. The distances are spread over the whole period of 2^64 draws, so two blocks of a run
+// share numbers practically never, and the result for a seed is the same whatever the number
+// of threads. (A fixed stride would be simpler, but with some seeds, such as 1, the blocks of
+// a regular stride came out visibly correlated.)
+std::uint64_t blockStartState(std::uint64_t seed, std::uint64_t block);
+
 inline constexpr std::uint64_t kFightsPerBlock = 256;
 inline constexpr std::int32_t kMaxRoundLimit = 1000000;
 
