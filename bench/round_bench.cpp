@@ -6,7 +6,6 @@
 #include "engine/round_report.h"
 
 #include <benchmark/benchmark.h>
-
 #include <string>
 
 namespace {
@@ -25,9 +24,10 @@ void roundWithReport(benchmark::State& state) {
         resolveRound(session, dice, code1, code2);
         const RoundReport report(session);
         benchmark::DoNotOptimize(report);
-        // Keep the fight from drifting into wrapped values over billions of rounds.
+        // Keep the fight realistic over millions of rounds: fresh fighters, short round numbers.
         session.fighter1.lp = session.fighter1.ap = 15;
         session.fighter2.lp = session.fighter2.ap = 15;
+        session.roundCount %= 99;
     }
 }
 BENCHMARK(roundWithReport);

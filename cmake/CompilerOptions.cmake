@@ -13,3 +13,8 @@ if(KAMPF_SANITIZE)
     add_compile_options(${KAMPF_SANITIZER_FLAGS})
     add_link_options(${KAMPF_SANITIZER_FLAGS})
 endif()
+
+if(KAMPF_FUZZ)
+    # Coverage feedback for libFuzzer in every library the fuzz targets link.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -1,7 +1,7 @@
 #include "engine/round_report.h"
 
-#include <charconv>
 #include <cstring>
+#include <utility>
 
 namespace kampf {
 namespace {
@@ -13,21 +13,40 @@ const FighterState& fighterOf(const CombatSession& session, int fighter) {
     return fighter == 1 ? session.fighter1 : session.fighter2;
 }
 
+// Copies the 26 fields with the table unrolled at compile time: each number becomes one load
+// and one store instead of a trip through the table's member pointers.
+template <std::size_t... I>
+void copyNumbers(const CombatSession& session, std::int32_t* numbers, std::index_sequence<I...>) {
+    ((numbers[I] = fighterOf(session, kReportFields[I].fighter).*kReportFields[I].member), ...);
+}
+
 } // namespace
 
 std::size_t formatNumber(std::int32_t value, char* out) {
-    // 11 characters hold "-2147483648", the longest value.
-    const auto result = std::to_chars(out, out + 11, value);
-    return static_cast<std::size_t>(result.ptr - out);
+    // Digits are produced backwards, least significant first; rounds and LP are short numbers,
+    // so this is cheaper than the general conversion, which measures the length first.
+    std::uint32_t magnitude = static_cast<std::uint32_t>(value);
+    if (value < 0)
+        magnitude = 0U - magnitude;
+    char reversed[10];
+    std::size_t count = 0;
+    do {
+        reversed[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+
+    std::size_t length = 0;
+    if (value < 0)
+        out[length++] = '-';
+    while (count > 0)
+        out[length++] = reversed[--count];
+    return length;
 }
 
 RoundReport::RoundReport(const CombatSession& session)
     : fighter1Lost_(session.fighter1.lp <= kLosingLp),
       fighter2Lost_(session.fighter2.lp <= kLosingLp) {
-    for (std::size_t i = 0; i < kNumberCount; ++i) {
-        const ReportField& field = kReportFields[i];
-        numbers_[i] = fighterOf(session, field.fighter).*field.member;
-    }
+    copyNumbers(session, numbers_.data(), std::make_index_sequence<kNumberCount>{});
 
     static_assert(kRoundLineStart.size() + 11 + kRoundLineEnd.size() <= sizeof(roundLine_));
     char* out = roundLine_.data();

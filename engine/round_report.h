@@ -70,8 +70,10 @@ public:
     bool fighter2Lost() const { return fighter2Lost_; }
 
 private:
-    std::array<std::int32_t, kNumberCount> numbers_{};
-    std::array<char, 48> roundLine_{};
+    // Left uninitialised on purpose: the constructor writes every number and the used part of
+    // the line, and zeroing them first cost more than the rest of the report.
+    std::array<std::int32_t, kNumberCount> numbers_;
+    std::array<char, 48> roundLine_;
     std::size_t roundLineLength_ = 0;
     bool fighter1Lost_ = false;
     bool fighter2Lost_ = false;

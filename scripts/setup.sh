@@ -11,7 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth            # running the real window headless, for screenshots and start-up figures
     clang libclang-rt-14-dev # libFuzzer targets
-    valgrind              # instruction counts for the benchmarks
+    valgrind bc           # instruction counts for the benchmarks
 )
 
 missing=()

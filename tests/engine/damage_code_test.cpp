@@ -1,7 +1,6 @@
 #include "engine/damage_code.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace kampf {
@@ -16,11 +15,11 @@ struct RangeCase {
 
 // The result ranges, read from the rules' table rather than from kDamageCodes.
 constexpr RangeCase kRanges[] = {
-    {"1W6-3", 1, -2, 3},  {"1W6-2", 1, -1, 4}, {"1W6-1", 1, 0, 5},   {"1W6", 1, 1, 6},
-    {"1W6+1", 1, 2, 7},   {"1W6+2", 1, 3, 8},  {"1W6+3", 1, 4, 9},   {"2W6-4", 2, -2, 8},
-    {"2W6-2", 2, 0, 10},  {"2W6-1", 2, 1, 11}, {"2W6", 2, 2, 12},    {"2W6+1", 2, 3, 13},
-    {"2W6+2", 2, 4, 14},  {"2W6+3", 2, 5, 15}, {"3W6", 3, 3, 18},    {"3W6+3", 3, 6, 21},
-    {"4W6-3", 4, 1, 21},  {"4W6", 4, 4, 24},   {"2x(2W6-3)", 4, -2, 18},
+    {"1W6-3", 1, -2, 3}, {"1W6-2", 1, -1, 4}, {"1W6-1", 1, 0, 5},       {"1W6", 1, 1, 6},
+    {"1W6+1", 1, 2, 7},  {"1W6+2", 1, 3, 8},  {"1W6+3", 1, 4, 9},       {"2W6-4", 2, -2, 8},
+    {"2W6-2", 2, 0, 10}, {"2W6-1", 2, 1, 11}, {"2W6", 2, 2, 12},        {"2W6+1", 2, 3, 13},
+    {"2W6+2", 2, 4, 14}, {"2W6+3", 2, 5, 15}, {"3W6", 3, 3, 18},        {"3W6+3", 3, 6, 21},
+    {"4W6-3", 4, 1, 21}, {"4W6", 4, 4, 24},   {"2x(2W6-3)", 4, -2, 18},
 };
 
 TEST(DamageCode, EachCodeCoversExactlyItsRangeAndDrawsOneNumberPerDie) {
@@ -58,11 +57,11 @@ TEST(DamageCode, SumsTheDiceInDrawOrderPlusTheModifier) {
 
 TEST(DamageCode, TextsThatAreNoCodeDrawNothingAndKeepTheDamage) {
     const std::string withNul("1W6\0", 4);
-    for (std::string_view text : {std::string_view("0"), std::string_view(""),
-                                  std::string_view("1w6"), std::string_view(" 1W6"),
-                                  std::string_view("1W6 "), std::string_view("2X(2W6-3)"),
-                                  std::string_view("2x(2W6-3))"), std::string_view("1W6+4"),
-                                  std::string_view(withNul), std::string_view("1W")}) {
+    for (std::string_view text :
+         {std::string_view("0"), std::string_view(""), std::string_view("1w6"),
+          std::string_view(" 1W6"), std::string_view("1W6 "), std::string_view("2X(2W6-3)"),
+          std::string_view("2x(2W6-3))"), std::string_view("1W6+4"), std::string_view(withNul),
+          std::string_view("1W")}) {
         SCOPED_TRACE(std::string(text));
         Dice dice;
         FighterState fighter;

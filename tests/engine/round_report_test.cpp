@@ -1,7 +1,6 @@
 #include "engine/round_report.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace kampf {
@@ -33,19 +32,19 @@ CombatSession numberedSession() {
 TEST(RoundReport, PutsTheNumbersOutInThePanelsOrder) {
     const RoundReport report(numberedSession());
     const std::array<std::int32_t, 26> expected{
-        101, 201, 102, 202, 111, 211, // LP, AP, damage
-        103, 203, 112, 212, 105, 205, // attack value, roll, total
-        104, 204, 113, 213, 106, 206, // defence value, roll, total
+        101, 201, 102, 202, 111, 211,           // LP, AP, damage
+        103, 203, 112, 212, 105, 205,           // attack value, roll, total
+        104, 204, 113, 213, 106, 206,           // defence value, roll, total
         110, 210, 107, 207, 108, 208, 109, 209, // RK, St, Gs, Gw
     };
     EXPECT_EQ(report.numbers(), expected);
 }
 
 TEST(RoundReport, RoundLineHasNoFullStop) {
-    for (auto [round, line] : {std::pair{1, "Es ist die 1 Runde des Kampfes"},
-                               std::pair{12, "Es ist die 12 Runde des Kampfes"},
-                               std::pair{-2147483647 - 1,
-                                         "Es ist die -2147483648 Runde des Kampfes"}}) {
+    for (auto [round, line] :
+         {std::pair{1, "Es ist die 1 Runde des Kampfes"},
+          std::pair{12, "Es ist die 12 Runde des Kampfes"},
+          std::pair{-2147483647 - 1, "Es ist die -2147483648 Runde des Kampfes"}}) {
         CombatSession session;
         session.roundCount = round;
         EXPECT_EQ(RoundReport(session).roundLine(), line);
@@ -58,8 +57,11 @@ TEST(RoundReport, AFighterAtThreeLpOrBelowHasLost) {
         std::int32_t lp2;
         bool lost1;
         bool lost2;
-    } cases[] = {{4, 4, false, false}, {3, 4, true, false}, {4, 3, false, true},
-                 {0, -7, true, true},  {-2147483647 - 1, 2147483647, true, false}};
+    } cases[] = {{4, 4, false, false},
+                 {3, 4, true, false},
+                 {4, 3, false, true},
+                 {0, -7, true, true},
+                 {-2147483647 - 1, 2147483647, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.lp1) + " / " + std::to_string(c.lp2));
         CombatSession session;
@@ -73,9 +75,9 @@ TEST(RoundReport, AFighterAtThreeLpOrBelowHasLost) {
 
 TEST(RoundReport, FormatsNumbersAsPlainDecimal) {
     char buffer[11];
-    for (auto [value, text] : {std::pair{0, "0"}, std::pair{-2, "-2"}, std::pair{17, "17"},
-                               std::pair{1000000, "1000000"},
-                               std::pair{-2147483647 - 1, "-2147483648"}}) {
+    for (auto [value, text] :
+         {std::pair{0, "0"}, std::pair{-2, "-2"}, std::pair{17, "17"},
+          std::pair{1000000, "1000000"}, std::pair{-2147483647 - 1, "-2147483648"}}) {
         EXPECT_EQ(std::string(buffer, formatNumber(value, buffer)), text);
     }
 }

@@ -1,7 +1,6 @@
 #include "engine/round.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 
 namespace kampf {
