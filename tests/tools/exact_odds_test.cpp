@@ -1,5 +1,6 @@
-#include "engine/round_report.h"
 #include "tools/kampfprognose/exact_odds.h"
+
+#include "engine/round_report.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

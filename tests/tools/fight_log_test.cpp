@@ -1,4 +1,5 @@
 #include "tools/kampfprognose/fight_log.h"
+
 #include "tools/kampfprognose/options.h"
 #include "tools/kampfprognose/report.h"
 

@@ -1,5 +1,6 @@
-#include "engine/dice.h"
 #include "tools/kampfprognose/options.h"
+
+#include "engine/dice.h"
 #include "tools/kampfprognose/run.h"
 
 #include <cstdio>
@@ -51,6 +52,37 @@ TEST(ForecastOptions, NumbersAreReadAsTheWindowReadsThem) {
     EXPECT_EQ(options.roundLimit, 10000);
 }
 
+TEST(ForecastOptions, WeaponsGoThroughTheWeaponCheckAndTheirModes) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string code1;
+        std::string code2;
+    } cases[] = {
+        {{"--waffe1", "Langschwert"}, "1W6+1", "0"},
+        {{"--waffe1", "kurzschwert (1W6)"}, "1W6", "0"},
+        // The minimum itself passes; an attribute the row does not test is not looked at.
+        {{"--waffe1", "Fuchtel", "--st1", "61", "--gs1", "31"}, "1W6+1", "0"},
+        {{"--waffe2", "Handaxt", "--st2", "11", "--gs2", "-100"}, "0", "1W6"},
+        // Stärke given after the weapon still counts, as the window reads all fields first.
+        {{"--waffe1", "Streitaxt", "--st1", "61", "--gs1", "11"}, "1W6+1", "0"},
+        {{"--waffe2", "Anderthalb", "--modus2", "zweihändig"}, "0", "1W6+2"},
+        {{"--waffe1", "Lanze", "--modus1", "Sturmangriff"}, "2W6+2", "0"},
+        {{"--waffe1", "Lanze", "--modus1", "3W6+3"}, "3W6+3", "0"},
+        {{"--waffe1", "Stielhammer", "--modus1", "normal"}, "2W6", "0"},
+        {{"--waffe2", "Glefe", "--modus2", "Sturmmangriff stechend (1W6+2)"}, "0", "1W6+2"},
+        {{"--waffe1", "Glefe", "--modus1", "1W6+2"}, "1W6+2", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.args[0]) + " " + std::string(c.args[1]));
+        const auto result = parse(c.args);
+        ASSERT_TRUE(std::holds_alternative<ForecastOptions>(result))
+            << std::get<OptionError>(result).message;
+        const ForecastOptions& options = std::get<ForecastOptions>(result);
+        EXPECT_EQ(options.fight.fighters[0].damageText, c.code1);
+        EXPECT_EQ(options.fight.fighters[1].damageText, c.code2);
+    }
+}
+
 struct BadInput {
     std::vector<std::string_view> args;
     std::string message;
@@ -68,6 +100,32 @@ const std::vector<BadInput> kBadInputs{
      "--schaden1: '1w6' ist kein Schadenscode; möglich sind 0 (keine Waffe), 1W6-3, 1W6-2, "
      "1W6-1, 1W6, 1W6+1, 1W6+2, 1W6+3, 2W6-4, 2W6-2, 2W6-1, 2W6, 2W6+1, 2W6+2, 2W6+3, 3W6, "
      "3W6+3, 4W6-3, 4W6, 2x(2W6-3)"},
+    {{"--waffe1", "Fuchtel", "--st1", "60", "--gs1", "31"},
+     "--waffe1: Fuchtel (1W6+1): Sie haben nicht die erforderlichen Basiseigenschaften (Stärke "
+     "mindestens 61, nicht 60)"},
+    {{"--waffe2", "Skhallanta"},
+     "--waffe2: Skhallanta (2x(2W6-3)): Sie haben nicht die erforderlichen Basiseigenschaften "
+     "(Geschick mindestens 81, nicht 70)"},
+    {{"--waffe1", "Faustkampf", "--st1", "100", "--gs1", "100"},
+     "--waffe1: Faustkampf (1W6-4): Es tut mir leid, aber dieser Modus steht zur Zeit noch "
+     "nicht zur Verfügung. Wir arbeiten daran."},
+    {{"--waffe1", "Speer"},
+     "--waffe1: 'Speer' ist mehrdeutig: Speer, leicher (1W6-1), Speerschleuder (1W6)"},
+    {{"--waffe2", "Säbel"}, "--waffe2: keine Waffe heißt 'Säbel' oder beginnt so"},
+    {{"--waffe1", "Krummsäbel"},
+     "--waffe1: Krummsäbel (1W6/1W6+1) hat mehrere Angriffsarten; bitte mit --modus1 eine "
+     "wählen: normal (1W6), reitend (1W6+1)"},
+    {{"--waffe1", "Lanze", "--modus1", "zu Pferd"},
+     "--modus1: 'zu Pferd' ist keine Angriffsart von Lanze; möglich sind normal (1W6), "
+     "Sturmangriff (2W6+2), Sturmangriff zu Pferd (3W6+3)"},
+    {{"--waffe1", "Lanze", "--modus1", "Sturmangriff "},
+     "--modus1: 'Sturmangriff ' ist mehrdeutig; möglich sind normal (1W6), Sturmangriff "
+     "(2W6+2), Sturmangriff zu Pferd (3W6+3)"},
+    {{"--waffe1", "Dolch", "--modus1", "normal"},
+     "--modus1 gilt nur für eine Waffe mit mehreren Angriffsarten"},
+    {{"--schaden2", "1W6", "--modus2", "normal"},
+     "--modus2 gilt nur für eine Waffe mit mehreren Angriffsarten (--waffe2)"},
+    {{"--waffe1", "Dolch", "--schaden1", "1W6"}, "--waffe1 und --schaden1 schließen einander aus"},
     {{"--foo"}, "unbekannte Option '--foo'"},
     {{"--lp3", "5"}, "unbekannte Option '--lp3'"},
     {{"--lp1"}, "--lp1: Wert fehlt"},

@@ -1,4 +1,5 @@
 #include "tools/kampfprognose/report.h"
+
 #include "tools/kampfprognose/text_table.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
+#include "tools/kampfprognose/simulation.h"
+
 #include "engine/dice.h"
 #include "tools/kampfprognose/exact_odds.h"
 #include "tools/kampfprognose/fight_log.h"
-#include "tools/kampfprognose/simulation.h"
 #include "tools/kampfprognose/statistics.h"
 
 #include <cmath>

@@ -2,6 +2,9 @@
 
 #include "engine/damage_code.h"
 #include "engine/dice.h"
+#include "platform/number_conversion.h"
+#include "setup/attack_modes.h"
+#include "setup/weapon_catalog.h"
 #include "tools/kampfprognose/exact_odds.h"
 #include "tools/kampfprognose/simulation.h"
 
@@ -76,20 +79,19 @@ std::string quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
 }
 
-// The window's conversion of a number field: blanks before an optionally signed run of
-// decimal digits in the signed 32-bit range, and nothing after it.
-std::optional<std::int32_t> convertNumber(std::string_view text) {
-    const std::size_t start = text.find_first_not_of(' ');
-    if (start == std::string_view::npos)
-        return std::nullopt;
-    std::string_view digits = text.substr(start);
-    if (digits.size() > 1 && digits.front() == '+' && digits[1] != '-')
-        digits.remove_prefix(1);
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc{} || end != digits.data() + digits.size())
-        return std::nullopt;
-    return value;
+// Umlauts and "ß" are several bytes in UTF-8 and are compared as they are.
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char a, char b) { return asciiLower(a) == asciiLower(b); });
+}
+
+bool sameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && startsWith(a, b);
 }
 
 class Parser {
@@ -122,6 +124,8 @@ private:
     std::optional<ForecastMode> explicitMode_;
     std::optional<std::int32_t> roundLimit_;
     std::array<std::optional<std::string>, 2> schaden_;
+    std::array<std::optional<std::string>, 2> waffe_;
+    std::array<std::optional<std::string>, 2> modus_;
 
     std::optional<OptionError> collect(std::span<const std::string_view> args,
                                        std::vector<Given>& given) {
@@ -171,12 +175,13 @@ private:
             options_.help = true;
     }
 
+    // The window's own conversion, with its message.
     static std::optional<OptionError> integer(const Given& g, std::int32_t& out) {
-        const auto value = convertNumber(g.value);
-        if (!value)
-            return OptionError{g.option + ": " + quoted(g.value) +
-                               " ist kein gültiger Integerwert"};
-        out = *value;
+        try {
+            out = convertToInteger(g.value);
+        } catch (const ConvertError& error) {
+            return OptionError{g.option + ": " + error.what()};
+        }
         return std::nullopt;
     }
 
@@ -209,10 +214,18 @@ private:
             schaden_[index] = g.value;
             return std::nullopt;
         }
+        if (g.name.base == "waffe") {
+            waffe_[index] = g.value;
+            return std::nullopt;
+        }
+        if (g.name.base == "modus") {
+            modus_[index] = g.value;
+            return std::nullopt;
+        }
         for (const FighterNumber& number : kFighterNumbers)
             if (number.name == g.name.base)
                 return integer(g, values.*number.member);
-        return OptionError{g.option + " ist noch nicht verfügbar"};
+        return OptionError{"unbekannte Option " + quoted(g.option)};
     }
 
     std::optional<OptionError> applyGlobal(const Given& g) {
@@ -246,12 +259,23 @@ private:
 
     std::optional<OptionError> takeWeapon(int fighter) {
         const auto index = static_cast<std::size_t>(fighter - 1);
-        FighterSetup& setup = options_.fight.fighters[index];
-        std::string& label = options_.weaponLabels[index];
-        label = "keine";
-        if (!schaden_[index])
-            return std::nullopt;
-        const std::string& text = *schaden_[index];
+        const std::string n = std::to_string(fighter);
+        options_.weaponLabels[index] = "keine";
+        if (waffe_[index] && schaden_[index])
+            return OptionError{"--waffe" + n + " und --schaden" + n + " schließen einander aus"};
+        if (waffe_[index])
+            return takeListedWeapon(fighter, *waffe_[index]);
+        if (modus_[index])
+            return OptionError{"--modus" + n +
+                               " gilt nur für eine Waffe mit mehreren Angriffsarten (--waffe" + n +
+                               ")"};
+        if (schaden_[index])
+            return takeDamageCode(fighter, *schaden_[index]);
+        return std::nullopt;
+    }
+
+    std::optional<OptionError> takeDamageCode(int fighter, const std::string& text) {
+        const auto index = static_cast<std::size_t>(fighter - 1);
         if (text != kNoWeapon && findDamageCode(text) == nullptr) {
             std::string codes;
             for (const DamageCode& code : kDamageCodes)
@@ -260,10 +284,122 @@ private:
                                " ist kein Schadenscode; möglich sind " + std::string(kNoWeapon) +
                                " (keine Waffe)" + codes};
         }
-        setup.damageText = text;
+        options_.fight.fighters[index].damageText = text;
         if (text != kNoWeapon)
-            label = text;
+            options_.weaponLabels[index] = text;
         return std::nullopt;
+    }
+
+    // Taken as the window takes a weapon over: the list entry goes through the weapon check
+    // with the fighter's Stärke and Geschick, and a weapon with several attack modes needs
+    // one of them, as its dialog asks.
+    std::optional<OptionError> takeListedWeapon(int fighter, std::string_view name) {
+        const auto index = static_cast<std::size_t>(fighter - 1);
+        const std::string option = "--waffe" + std::to_string(fighter);
+        const std::span<const WeaponEntry> weapons = WeaponCatalog::entries();
+        std::vector<std::size_t> found = matchWeapon(weapons, name);
+        if (found.empty())
+            return OptionError{option + ": keine Waffe heißt " + quoted(name) + " oder beginnt so"};
+        if (found.size() > 1) {
+            std::string list;
+            for (const std::size_t i : found)
+                list += (list.empty() ? "" : ", ") + std::string(weapons[i].caption);
+            return OptionError{option + ": " + quoted(name) + " ist mehrdeutig: " + list};
+        }
+        const WeaponEntry& weapon = weapons[found.front()];
+        const FighterState& values = options_.fight.fighters[index].values;
+        const WeaponOutcome outcome = checkWeapon(static_cast<std::int32_t>(found.front()),
+                                                  values.strength, values.dexterity);
+        const std::string head = option + ": " + std::string(weapon.caption) + ": ";
+        switch (outcome.kind) {
+        case WeaponOutcomeKind::NoWeapon:
+        case WeaponOutcomeKind::NotAvailable:
+            return OptionError{head + std::string(kNotAvailableMessage)};
+        case WeaponOutcomeKind::Refused:
+            return OptionError{head + std::string(kRefusedMessage) + " (" +
+                               requirements(weapon, values) + ")"};
+        case WeaponOutcomeKind::Damage:
+            if (modus_[index])
+                return OptionError{"--modus" + std::to_string(fighter) +
+                                   " gilt nur für eine Waffe mit mehreren Angriffsarten"};
+            options_.fight.fighters[index].damageText = std::string(outcome.damageCode);
+            options_.weaponLabels[index] = std::string(weapon.caption);
+            return std::nullopt;
+        case WeaponOutcomeKind::ModeDialog:
+            break;
+        }
+        return takeMode(fighter, weapon, attackModeDialog(fighter, outcome.modeDialog));
+    }
+
+    std::optional<OptionError> takeMode(int fighter, const WeaponEntry& weapon,
+                                        const AttackModeDialogSpec& dialog) {
+        const auto index = static_cast<std::size_t>(fighter - 1);
+        const std::string option = "--modus" + std::to_string(fighter);
+        std::string choices;
+        for (const AttackMode& mode : dialog.modes)
+            choices += (choices.empty() ? "" : ", ") + std::string(mode.caption);
+        if (!modus_[index])
+            return OptionError{
+                "--waffe" + std::to_string(fighter) + ": " + std::string(weapon.caption) +
+                " hat mehrere Angriffsarten; bitte mit " + option + " eine wählen: " + choices};
+        const std::string& wanted = *modus_[index];
+        // A code, a whole caption or its words before the code, else the start of captions.
+        std::vector<const AttackMode*> found;
+        for (const AttackMode& mode : dialog.modes)
+            if (mode.code == wanted || sameText(mode.caption, wanted) ||
+                sameText(mode.caption.substr(0, mode.caption.find(" (")), wanted))
+                found.push_back(&mode);
+        if (found.empty())
+            for (const AttackMode& mode : dialog.modes)
+                if (startsWith(mode.caption, wanted))
+                    found.push_back(&mode);
+        if (found.empty())
+            return OptionError{option + ": " + quoted(wanted) + " ist keine Angriffsart von " +
+                               std::string(dialog.weaponName) + "; möglich sind " + choices};
+        // Two modes with the same code (the Glefe's) come to the same thing.
+        const bool oneCode = std::all_of(found.begin(), found.end(), [&](const AttackMode* m) {
+            return m->code == found.front()->code;
+        });
+        if (!oneCode)
+            return OptionError{option + ": " + quoted(wanted) + " ist mehrdeutig; möglich sind " +
+                               choices};
+        options_.fight.fighters[index].damageText = std::string(found.front()->code);
+        options_.weaponLabels[index] =
+            std::string(dialog.weaponName) + ", " + std::string(found.front()->caption);
+        return std::nullopt;
+    }
+
+    // The minimums that the fighter's values do not meet.
+    static std::string requirements(const WeaponEntry& weapon, const FighterState& values) {
+        std::string text;
+        const auto unmet = [&text](std::string_view name, std::optional<std::int32_t> minimum,
+                                   std::int32_t value) {
+            if (minimum && value < *minimum)
+                text += std::string(text.empty() ? "" : "; ") + std::string(name) + " mindestens " +
+                        std::to_string(*minimum) + ", nicht " + std::to_string(value);
+        };
+        unmet("Stärke", weapon.minStrength, values.strength);
+        unmet("Geschick", weapon.minDexterity, values.dexterity);
+        return text;
+    }
+
+    // A whole caption, the weapon's name before its codes, or else the one caption that
+    // begins with the text; letters compared without regard to ASCII case.
+    static std::vector<std::size_t> matchWeapon(std::span<const WeaponEntry> weapons,
+                                                std::string_view name) {
+        std::vector<std::size_t> found;
+        if (name.empty())
+            return found;
+        for (std::size_t i = 0; i < weapons.size(); ++i) {
+            const std::string_view caption = weapons[i].caption;
+            const std::string_view bare = caption.substr(0, caption.find(" ("));
+            if (sameText(caption, name) || sameText(bare, name))
+                return {i};
+        }
+        for (std::size_t i = 0; i < weapons.size(); ++i)
+            if (startsWith(weapons[i].caption, name))
+                found.push_back(i);
+        return found;
     }
 
     std::optional<OptionError> finish() {
@@ -321,7 +457,12 @@ Werte je Kämpfer (N = 1 oder 2; ohne Angabe gilt, was ein unberührtes Feld zei
   --gsN ZAHL           Geschick (70)
   --gwN ZAHL           Gewandheit (70)
   --rkN ZAHL           Rüstungsschutz, 0 bis 10 (0)
-  --schadenN CODE      Schadenscode, z. B. 1W6+1 oder 2x(2W6-3); 0 = keine Waffe
+  --waffeN NAME        Waffe aus der Waffenliste, ganz oder als eindeutiger Anfang,
+                       z. B. "Langschwert"; geprüft wird wie bei "Werte übernehmen"
+  --modusN ART         Angriffsart einer Waffe mit mehreren, als Beschriftung,
+                       Anfang davon oder Code, z. B. "zweihändig" oder 1W6+2
+  --schadenN CODE      statt einer Waffe direkt ein Schadenscode, z. B. 1W6+1 oder
+                       2x(2W6-3); 0 = keine Waffe (ohne Angabe)
   --jetzt-lpN ZAHL     aktuelle Lebenspunkte, um mitten im Kampf zu fragen
 
 Was berechnet wird:
