@@ -16,6 +16,7 @@ namespace {
 constexpr std::size_t kMaxBins = 30;
 constexpr std::size_t kBarWidth = 40;
 constexpr double kShownShare = 0.999;
+constexpr double kListedRest = 1e-6;
 
 std::string fighterName(int fighter) {
     return "Kämpfer " + std::to_string(fighter);
@@ -352,6 +353,9 @@ void writeOdds(std::ostream& out, const ForecastOptions& options, const ExactOdd
     }
     out << "\nKampfende mit Runde\n";
     writeRoundHistogram(out, odds.roundShares, odds.roundsRest, nullptr, 0.0);
+    if (odds.roundsRest >= kListedRest)
+        out << "(Runde für Runde gerechnet bis Runde " << odds.roundShares.size()
+            << "; der Rest steht in der letzten Zeile.)\n";
 }
 
 void writeSimulation(std::ostream& out, const ForecastOptions& options, const ExactOdds* exact,

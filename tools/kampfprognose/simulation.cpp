@@ -115,7 +115,10 @@ SimulationResult simulateFights(const FightSetup& setup, const SimulationSetting
     std::atomic<std::uint64_t> nextBlock{0};
     std::vector<SimulationResult> partial(threadCount);
 
-    const auto work = [&](SimulationResult& result) {
+    // Each thread counts into its own local result and hands it over at the end: results side
+    // by side in one vector would share cache lines and slow every thread down.
+    const auto work = [&](SimulationResult& handOver) {
+        SimulationResult result;
         result.endedInRound.assign(static_cast<std::size_t>(settings.roundLimit), 0);
         for (std::uint64_t block = nextBlock++; block < blocks; block = nextBlock++) {
             Dice dice(blockStartState(settings.seed, block));
@@ -126,6 +129,7 @@ SimulationResult simulateFights(const FightSetup& setup, const SimulationSetting
             if (done != nullptr)
                 *done += count;
         }
+        handOver = std::move(result);
     };
 
     std::vector<std::thread> threads;
