@@ -84,22 +84,22 @@ double binShare(const std::vector<double>& shares, double rest, const Bin& bin) 
 // Up to 30 bins of equal width over the rounds that make up 99.9 % of the fights, and one
 // open bin for the rest if anything is left.
 std::vector<Bin> roundBins(const std::vector<double>& shares, double rest) {
-    std::size_t shown = shares.size();
+    std::size_t shown = 0; // the rounds up to the last with any share, or up to 99.9 %
     double cumulative = 0.0;
-    for (std::size_t n = 0; n < shares.size(); ++n) {
+    for (std::size_t n = 0; n < shares.size() && cumulative < kShownShare; ++n) {
         cumulative += shares[n];
-        if (cumulative >= kShownShare) {
+        if (shares[n] > 0.0)
             shown = n + 1;
-            break;
-        }
     }
+    if (shown == 0) // everything lies beyond the list
+        return {Bin{shares.size() + 1, shares.size() + 1, true}};
     const std::size_t width = std::max<std::size_t>(1, (shown + kMaxBins - 1) / kMaxBins);
     std::vector<Bin> bins;
     for (std::size_t first = 1; first <= shown; first += width)
         bins.push_back({first, first + width - 1, false});
-    const std::size_t next = bins.empty() ? 1 : bins.back().last + 1;
+    const std::size_t next = bins.back().last + 1;
     const Bin open{next, next, true};
-    if (binShare(shares, rest, open) > 0.0 || bins.empty())
+    if (binShare(shares, rest, open) > 0.0)
         bins.push_back(open);
     return bins;
 }

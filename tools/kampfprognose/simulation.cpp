@@ -7,6 +7,7 @@
 #include "tools/kampfprognose/fight_log.h"
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 namespace kampf {
