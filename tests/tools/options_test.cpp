@@ -199,7 +199,8 @@ TEST(KampfprognoseProgram, ExitStatusAndStreams) {
     EXPECT_EQ(bad.output, "kampfprognose: --rk1: Der Rüstungsschutz muss zwischen 0 und 10 "
                           "liegen, nicht 12\nHilfe: kampfprognose --help\n");
 
-    const ProgramRun help = runProgram("--help");
+    // Help wins over a mistake elsewhere on the line.
+    const ProgramRun help = runProgram("--rk1 99 --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output.rfind("Aufruf: kampfprognose", 0), 0U) << help.output;
 

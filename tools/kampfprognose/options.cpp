@@ -105,6 +105,12 @@ public:
     }
 
     std::optional<OptionError> run(std::span<const std::string_view> args) {
+        // Asking for help is never a mistake, whatever else the line holds.
+        if (std::any_of(args.begin(), args.end(),
+                        [](std::string_view arg) { return arg == "--help" || arg == "-h"; })) {
+            options_.help = true;
+            return std::nullopt;
+        }
         std::vector<Given> given;
         if (auto error = collect(args, given))
             return error;
@@ -121,7 +127,7 @@ public:
 
 private:
     ForecastOptions options_;
-    std::optional<ForecastMode> explicitMode_;
+    bool simulationAsked_ = false;
     std::optional<std::int32_t> roundLimit_;
     std::array<std::optional<std::string>, 2> schaden_;
     std::array<std::optional<std::string>, 2> waffe_;
@@ -235,7 +241,7 @@ private:
             if (auto error = integerIn(g, 1, kMaxFights, "Die Zahl der Kämpfe", value))
                 return error;
             options_.fights = static_cast<std::uint64_t>(value);
-            explicitMode_ = ForecastMode::Simulation;
+            simulationAsked_ = true;
             if (options_.mode != ForecastMode::Log)
                 options_.mode = ForecastMode::Simulation;
         } else if (name == "threads") {
@@ -403,7 +409,7 @@ private:
     }
 
     std::optional<OptionError> finish() {
-        if (explicitMode_ && options_.mode == ForecastMode::Log)
+        if (simulationAsked_ && options_.mode == ForecastMode::Log)
             return OptionError{"--verlauf und --simulieren schließen einander aus"};
         options_.roundLimit = roundLimit_.value_or(
             options_.mode == ForecastMode::Log ? kLogRoundLimit : kSimulationRoundLimit);
