@@ -22,6 +22,8 @@ public:
     void start();
 
     TForm1& Form1() { return form1_; }
+    // The fight as it stands, for checks from outside the windows.
+    const CombatSession& session() const { return session_; }
     // The attack-mode dialogs Form2 to Form19: 2 to 10 serve fighter 1, 11 to 19 fighter 2.
     AttackModeDialog& Form(int formNumber);
 

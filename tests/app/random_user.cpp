@@ -1,0 +1,252 @@
+#include "tests/app/random_user.h"
+
+#include "engine/damage_code.h"
+#include "engine/round_report.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <algorithm>
+#include <array>
+
+namespace kampf::test {
+namespace {
+
+constexpr std::array<const char*, 14> kFields{"Edit1",  "Edit2",  "Edit3",  "Edit4",  "Edit5",
+                                              "Edit6",  "Edit7",  "Edit15", "Edit16", "Edit17",
+                                              "Edit18", "Edit19", "Edit20", "Edit21"};
+
+// Texts a person might type or paste: good numbers, limits, signs, blanks, umlauts, control
+// characters and far too many digits.
+const std::array<QString, 22> kTexts{
+    QStringLiteral("15"),
+    QStringLiteral("70"),
+    QStringLiteral("0"),
+    QStringLiteral(""),
+    QStringLiteral(" "),
+    QStringLiteral("-"),
+    QStringLiteral("+5"),
+    QStringLiteral(" -5"),
+    QStringLiteral("15 "),
+    QStringLiteral("2147483647"),
+    QStringLiteral("-2147483648"),
+    QStringLiteral("2147483648"),
+    QStringLiteral("99999999999999999999999"),
+    QStringLiteral("Stärke"),
+    QStringLiteral("äöüß"),
+    QStringLiteral("\t1"),
+    QStringLiteral("1\x01"),
+    QStringLiteral("0x1F"),
+    QStringLiteral("100"),
+    QStringLiteral("-100"),
+    QStringLiteral("61"),
+    QStringLiteral("91"),
+};
+
+// Fighter 1's panel controls, then fighter 2's.
+struct PanelNames {
+    const char* weapons;
+    const char* armourClasses;
+    const char* protections;
+    const char* armourSwitch;
+    const char* apply;
+    const char* damage;
+};
+constexpr std::array<PanelNames, 2> kPanels{{
+    {"ListBox1", "ComboBox1", "ComboBox3", "CheckBox1", "Button2", "Label11"},
+    {"ListBox2", "ComboBox2", "ComboBox4", "CheckBox2", "Button5", "Label41"},
+}};
+
+// The event panel's value labels in the order of the round report's numbers.
+constexpr std::array<const char*, 26> kReportLabels{
+    "Label22", "Label23", "Label25", "Label26", "Label28", "Label29", "Label47",
+    "Label48", "Label49", "Label50", "Label51", "Label52", "Label58", "Label59",
+    "Label60", "Label61", "Label62", "Label63", "Label71", "Label72", "Label73",
+    "Label74", "Label75", "Label76", "Label77", "Label78"};
+
+template <typename T> T* find(QWidget& window, const char* name) {
+    return window.findChild<T*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+RandomUser::RandomUser(Program& program, std::uint32_t seed) : program_(program), random_(seed) {
+    previousHandler_ = setMessageBoxHandler([this](const QString&, const QString& caption, int) {
+        ++boxesShown_;
+        if (caption == QStringLiteral("Kampfende"))
+            loserAnnounced_ = true;
+        if (caption.isEmpty())
+            unnamedBox_ = true;
+        return pick(2) == 0 ? mb::IdOk : mb::IdCancel;
+    });
+}
+
+RandomUser::~RandomUser() {
+    setMessageBoxHandler(previousHandler_);
+}
+
+int RandomUser::pick(int count) {
+    return std::uniform_int_distribution<int>(0, count - 1)(random_);
+}
+
+QString RandomUser::randomText() {
+    if (pick(4) == 0)
+        return QString::number(std::uniform_int_distribution<int>(-50, 120)(random_));
+    return kTexts[static_cast<std::size_t>(pick(static_cast<int>(kTexts.size())))];
+}
+
+std::string RandomUser::step() {
+    using Action = void (RandomUser::*)();
+    // Weighted towards what fills a fight: typing, choosing and pressing.
+    static constexpr std::array<Action, 12> kActions{
+        &RandomUser::typeIntoField, &RandomUser::typeIntoField,      &RandomUser::chooseWeapon,
+        &RandomUser::chooseArmour,  &RandomUser::toggleArmourSwitch, &RandomUser::pressApply,
+        &RandomUser::pressApply,    &RandomUser::pressRound,         &RandomUser::pressRound,
+        &RandomUser::startNewFight, &RandomUser::workADialog,        &RandomUser::showANotice,
+    };
+    (this->*kActions[static_cast<std::size_t>(pick(static_cast<int>(kActions.size())))])();
+    QCoreApplication::processEvents();
+    const std::string problem = checkInvariants();
+    return problem.empty() ? problem : problem + " (after: " + lastAction_ + ")";
+}
+
+void RandomUser::typeIntoField() {
+    const char* name = kFields[static_cast<std::size_t>(pick(static_cast<int>(kFields.size())))];
+    auto* edit = find<QLineEdit>(program_.Form1(), name);
+    const QString text = randomText();
+    lastAction_ = std::string("type '") + text.toStdString() + "' into " + name;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    // QTest types printable ASCII only; anything else arrives by pasting.
+    const bool typeable = std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() < 0x7f;
+    });
+    if (typeable && pick(2) == 0)
+        QTest::keyClicks(edit, text);
+    else
+        edit->insert(text); // pasted
+}
+
+void RandomUser::chooseWeapon() {
+    const PanelNames& panel = kPanels[static_cast<std::size_t>(pick(2))];
+    auto* list = find<QListWidget>(program_.Form1(), panel.weapons);
+    const int row = pick(list->count());
+    lastAction_ = std::string("choose weapon ") + std::to_string(row) + " in " + panel.weapons;
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
+}
+
+void RandomUser::chooseArmour() {
+    const PanelNames& panel = kPanels[static_cast<std::size_t>(pick(2))];
+    QWidget& window = program_.Form1();
+    auto* combo = find<QComboBox>(window, panel.armourClasses);
+    if (!combo->isVisibleTo(&window))
+        combo = find<QComboBox>(window, panel.protections);
+    const int index = pick(combo->count());
+    lastAction_ =
+        "choose armour " + std::to_string(index) + " in " + combo->objectName().toStdString();
+    combo->setCurrentIndex(index); // what picking from the drop-down does
+}
+
+void RandomUser::toggleArmourSwitch() {
+    const PanelNames& panel = kPanels[static_cast<std::size_t>(pick(2))];
+    lastAction_ = std::string("click ") + panel.armourSwitch;
+    QTest::mouseClick(find<QCheckBox>(program_.Form1(), panel.armourSwitch), Qt::LeftButton);
+}
+
+void RandomUser::pressApply() {
+    const PanelNames& panel = kPanels[static_cast<std::size_t>(pick(2))];
+    lastAction_ = std::string("press ") + panel.apply;
+    QTest::mouseClick(find<QPushButton>(program_.Form1(), panel.apply), Qt::LeftButton);
+}
+
+void RandomUser::pressRound() {
+    auto* button = find<QPushButton>(program_.Form1(), "Button1");
+    lastAction_ = "press Button1";
+    if (!button->isEnabled())
+        return;
+    QTest::mouseClick(button, Qt::LeftButton);
+    ++roundsPlayed_;
+    const RoundReport report(program_.session());
+    expectedNumbers_ = report.numbers();
+    expectedRoundLine_ = QString::fromUtf8(report.roundLine().data(),
+                                           static_cast<qsizetype>(report.roundLine().size()));
+}
+
+void RandomUser::startNewFight() {
+    lastAction_ = "Neu: Kampf 1 gegen 1";
+    find<QAction>(program_.Form1(), "NeuKampf1gegen11")->trigger();
+    loserAnnounced_ = false;
+    expectedNumbers_.fill(0);
+    if (!(program_.session() == CombatSession{}))
+        newFightLeftState_ = true;
+}
+
+void RandomUser::workADialog() {
+    const int formNumber = 2 + pick(18);
+    AttackModeDialog& dialog = program_.Form(formNumber);
+    const int what = pick(4);
+    lastAction_ = "dialog Form" + std::to_string(formNumber) + " action " + std::to_string(what);
+    if (!dialog.isVisible())
+        return;
+    if (what <= 1) {
+        const auto radios = dialog.findChildren<QRadioButton*>();
+        QTest::mouseClick(radios[pick(static_cast<int>(radios.size()))], Qt::LeftButton);
+    } else if (what == 2) {
+        QTest::mouseClick(find<QPushButton>(dialog, "Button1"), Qt::LeftButton);
+    } else {
+        dialog.close();
+    }
+}
+
+void RandomUser::showANotice() {
+    const char* item = pick(2) == 0 ? "berdiesesProgramm1" : "Copyright1";
+    lastAction_ = std::string("menu ") + item;
+    find<QAction>(program_.Form1(), item)->trigger();
+}
+
+std::string RandomUser::checkInvariants() const {
+    QWidget& window = program_.Form1();
+    for (const PanelNames& panel : kPanels) {
+        const bool classes = find<QComboBox>(window, panel.armourClasses)->isVisibleTo(&window);
+        const bool protections = find<QComboBox>(window, panel.protections)->isVisibleTo(&window);
+        if (classes == protections)
+            return std::string("not exactly one armour list visible beside ") + panel.armourSwitch;
+        const std::string damage = find<QLabel>(window, panel.damage)->text().toStdString();
+        if (damage != "0" && findDamageCode(damage) == nullptr)
+            return std::string(panel.damage) + " holds no damage code: '" + damage + "'";
+    }
+    if (unnamedBox_)
+        return "a message box without a caption";
+    if (newFightLeftState_)
+        return "a new fight left values in the combat state";
+    if (find<QPushButton>(window, "Button1")->isEnabled() == loserAnnounced_)
+        return "the round button is enabled although a loser was announced, or the reverse";
+    return checkEventPanel();
+}
+
+std::string RandomUser::checkEventPanel() const {
+    QWidget& window = program_.Form1();
+    for (std::size_t i = 0; i < kReportLabels.size(); ++i) {
+        const QString shown = find<QLabel>(window, kReportLabels[i])->text();
+        if (shown != QString::number(expectedNumbers_[i]))
+            return std::string(kReportLabels[i]) + " shows " + shown.toStdString() +
+                   " instead of " + std::to_string(expectedNumbers_[i]);
+    }
+    const QString roundLine = find<QLabel>(window, "Label64")->text();
+    if (roundLine != expectedRoundLine_)
+        return "the round line reads " + roundLine.toStdString();
+    return {};
+}
+
+} // namespace kampf::test

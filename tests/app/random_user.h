@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/program.h"
+#include "engine/round_report.h"
+#include "platform/message_box.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace kampf::test {
+
+// A user who does random things to the real windows: types odd texts into the fields, picks
+// list and armour items, ticks the check boxes, presses every button, starts new fights and
+// works the attack-mode dialogs. After each action it checks what must always hold. Message
+// boxes are answered through the test seam, OK or Cancel at random.
+class RandomUser {
+public:
+    RandomUser(Program& program, std::uint32_t seed);
+    ~RandomUser();
+    RandomUser(const RandomUser&) = delete;
+    RandomUser& operator=(const RandomUser&) = delete;
+
+    // Does one random action and checks the windows afterwards. Returns an empty string when
+    // everything holds, else what went wrong (with the action that led there).
+    std::string step();
+
+    int boxesShown() const { return boxesShown_; }
+    int roundsPlayed() const { return roundsPlayed_; }
+
+private:
+    void typeIntoField();
+    void chooseWeapon();
+    void chooseArmour();
+    void toggleArmourSwitch();
+    void pressApply();
+    void pressRound();
+    void startNewFight();
+    void workADialog();
+    void showANotice();
+
+    std::string checkInvariants() const;
+    std::string checkEventPanel() const;
+    QString randomText();
+    int pick(int count);
+
+    Program& program_;
+    std::mt19937 random_;
+    MessageBoxHandler previousHandler_;
+    std::string lastAction_;
+    int boxesShown_ = 0;
+    int roundsPlayed_ = 0;
+    bool loserAnnounced_ = false;
+    bool newFightLeftState_ = false;
+    bool unnamedBox_ = false;
+    // What the event panel must show: the last round's report, or zeros after a new fight.
+    // Values taken over since then change the fight, not the panel.
+    std::array<std::int32_t, RoundReport::kNumberCount> expectedNumbers_{};
+    QString expectedRoundLine_ = QStringLiteral("Es ist die 0 Runde des Kampfes.");
+};
+
+} // namespace kampf::test

@@ -1,0 +1,21 @@
+#include "tests/app/random_user.h"
+
+#include "tests/app/app_fixture.h"
+
+namespace kampf::test {
+namespace {
+
+// A few thousand random actions on the real windows; scripts/random_user.sh runs a long one.
+TEST_F(ProgramTest, SurvivesARandomUserAndKeepsTheWindowsConsistent) {
+    RandomUser user(program(), 20261215);
+    for (int action = 0; action < 3000; ++action) {
+        const std::string problem = user.step();
+        ASSERT_EQ(problem, "") << "at action " << action;
+    }
+    // The run reached the parts that matter: rounds, ended fights and message boxes.
+    EXPECT_GT(user.roundsPlayed(), 100);
+    EXPECT_GT(user.boxesShown(), 100);
+}
+
+} // namespace
+} // namespace kampf::test
