@@ -5,11 +5,15 @@
 #include "engine/round_report.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
+#include "setup/apply_fighter_values.h"
+#include "setup/weapon_catalog.h"
 #include "ui_tform1.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <string>
 
@@ -27,6 +31,13 @@ static_assert(kReportLabelNames.size() == RoundReport::kNumberCount);
 
 QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The selected row of a list box, -1 when nothing is selected. The current row alone is not
+// enough: focus can rest on a row that was never chosen.
+int selectedRow(const QListWidget* list) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
 }
 
 } // namespace
@@ -52,6 +63,23 @@ TForm1::TForm1(CombatSession& session, Dice& dice)
     for (std::size_t i = 0; i < reportLabels_.size(); ++i) {
         reportLabels_[i] = findChild<QLabel*>(kReportLabelNames[i]);
     }
+    panels_[0] = {
+        {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5, ui_->Edit6, ui_->Edit7},
+        ui_->ComboBox1,
+        ui_->ComboBox3,
+        ui_->ListBox1,
+        ui_->Label11};
+    panels_[1] = {
+        {ui_->Edit16, ui_->Edit15, ui_->Edit17, ui_->Edit18, ui_->Edit19, ui_->Edit20, ui_->Edit21},
+        ui_->ComboBox2,
+        ui_->ComboBox4,
+        ui_->ListBox2,
+        ui_->Label41};
+    for (const FighterPanel& panel : panels_) {
+        for (const WeaponEntry& weapon : WeaponCatalog::entries()) {
+            panel.weapons->addItem(toQString(weapon.caption));
+        }
+    }
     connectHandlers();
 }
 
@@ -59,6 +87,8 @@ TForm1::~TForm1() = default;
 
 void TForm1::connectHandlers() {
     connectHandler(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connectHandler(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connectHandler(ui_->Button5, &QPushButton::clicked, this, &TForm1::Button3Click);
     connectHandler(ui_->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connectHandler(ui_->CheckBox1, &QCheckBox::clicked, this, &TForm1::CheckBox1Click);
     connectHandler(ui_->CheckBox2, &QCheckBox::clicked, this, &TForm1::CheckBox2Click);
@@ -78,6 +108,47 @@ void TForm1::showAtStart() {
 
 QLabel* TForm1::damageLabel(int fighterNumber) const {
     return fighterNumber == 1 ? ui_->Label11 : ui_->Label41;
+}
+
+void TForm1::setDamageText(int fighterNumber, std::string_view code) {
+    setLabelText(damageLabel(fighterNumber), toQString(code));
+}
+
+void TForm1::Button2Click() {
+    applyPanel(1);
+}
+
+void TForm1::Button3Click() {
+    applyPanel(2);
+}
+
+void TForm1::applyPanel(int fighterNumber) {
+    const FighterPanel& panel = panels_[fighterNumber == 1 ? 0 : 1];
+    PanelEntries entries;
+    for (std::size_t i = 0; i < panel.numbers.size(); ++i) {
+        entries.numberTexts[i] = panel.numbers[i]->text().toStdString();
+    }
+    entries.armourClassIndex = panel.armourClasses->currentIndex();
+    entries.protectionIndex = panel.protections->currentIndex();
+    entries.weaponIndex = selectedRow(panel.weapons);
+
+    FighterState& fighter = fighterNumber == 1 ? session_.fighter1 : session_.fighter2;
+    const ApplyResult result = applyFighterValues(entries, fighter);
+    switch (result.action) {
+    case ApplyAction::None:
+        break;
+    case ApplyAction::WriteDamageCode:
+        setDamageText(fighterNumber, result.damageCode);
+        break;
+    case ApplyAction::ShowModeDialog:
+        if (dialogs_ != nullptr) {
+            dialogs_->showModeDialog(fighterNumber, result.modeDialog);
+        }
+        break;
+    case ApplyAction::ShowMessage:
+        messageBox(toQString(result.message), toQString(result.caption), mb::OkCancel);
+        break;
+    }
 }
 
 void TForm1::Button1Click() {
@@ -148,8 +219,11 @@ void TForm1::fixSizeWhenRestored() {
     // On X11 a window whose minimum and maximum sizes are equal cannot be maximized, so the
     // size is fixed only once the window leaves the maximized state. It has no maximize
     // button, so it stays restored from then on.
+    // A window that was mapped maximized has no restore place of its own with some window
+    // managers, so it is put back where it belongs.
     if ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) {
         setFixedSize(restoredSize());
+        move(kRestoredLeft, kRestoredTop);
     }
 }
 

@@ -2,13 +2,17 @@
 
 #include "engine/combat_state.h"
 #include "engine/dice.h"
+#include "setup/attack_mode_choice.h"
 
 #include <QMainWindow>
 #include <QString>
 #include <array>
 #include <memory>
 
+class QComboBox;
 class QLabel;
+class QLineEdit;
+class QListWidget;
 
 namespace Ui {
 class TForm1;
@@ -16,10 +20,17 @@ class TForm1;
 
 namespace kampf {
 
+// Shows the attack-mode dialog `modeDialog` (0..8) of fighter 1 or 2 without making it modal.
+class AttackModeDialogs {
+public:
+    virtual ~AttackModeDialogs() = default;
+    virtual void showModeDialog(int fighterNumber, int modeDialog) = 0;
+};
+
 // The main window: both fighter panels, the event panel, the round and end buttons and the
 // menu. Its controls and their layout come from tform1.ui; the window adds the handlers, which
 // read and write the controls and the fight held by the program.
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public DamageTextSink {
     Q_OBJECT
 
 public:
@@ -31,11 +42,16 @@ public:
     TForm1(CombatSession& session, Dice& dice);
     ~TForm1() override;
 
+    // Where "Werte übernehmen" finds a weapon's attack-mode dialogs; set once they exist.
+    void setAttackModeDialogs(AttackModeDialogs* dialogs) { dialogs_ = dialogs; }
+
     // Shows the window maximized; restored, it stands at its designed place and size.
     void showAtStart();
 
     // The handlers, bound to their controls.
     void Button1Click();
+    void Button2Click();
+    void Button3Click();
     void Button4Click();
     void CheckBox1Click();
     void CheckBox2Click();
@@ -46,13 +62,24 @@ public:
 
     // The damage label of fighter 1 or 2: the fighter's weapon as a damage code text.
     QLabel* damageLabel(int fighterNumber) const;
+    void setDamageText(int fighterNumber, std::string_view code) override;
 
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The entry controls of one fighter's panel, the number fields in the order of the rows.
+    struct FighterPanel {
+        std::array<QLineEdit*, 7> numbers;
+        QComboBox* armourClasses;
+        QComboBox* protections;
+        QListWidget* weapons;
+        QLabel* damage;
+    };
+
     void connectHandlers();
+    void applyPanel(int fighterNumber);
     void fixSizeWhenRestored();
     // The window's size when not maximized: the designed client area plus the menu bar.
     QSize restoredSize() const;
@@ -62,6 +89,8 @@ private:
     Dice& dice_;
     // The event panel's value labels in the order of the round report's numbers.
     std::array<QLabel*, 26> reportLabels_{};
+    std::array<FighterPanel, 2> panels_{};
+    AttackModeDialogs* dialogs_ = nullptr;
 };
 
 // Sets a label's text and lets the label grow or shrink with it, to the right and down.

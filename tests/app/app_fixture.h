@@ -4,8 +4,11 @@
 #include "app/tform1.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -53,6 +56,41 @@ protected:
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, text);
+    }
+
+    // Clicks the weapon whose caption starts with `captionStart` in a weapon list.
+    void chooseWeapon(const char* listName, const QString& captionStart) {
+        auto* list = control<QListWidget>(listName);
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem* item = list->item(row);
+            if (item->text().startsWith(captionStart)) {
+                list->scrollToItem(item);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(item).center());
+                ASSERT_TRUE(item->isSelected()) << captionStart.toStdString();
+                return;
+            }
+        }
+        FAIL() << "no weapon " << captionStart.toStdString();
+    }
+
+    // Steps through an armour list with the arrow keys until it shows `item`.
+    void chooseArmour(const char* comboName, const QString& item) {
+        auto* combo = control<QComboBox>(comboName);
+        ASSERT_TRUE(combo->isVisible()) << comboName;
+        const int target = combo->findText(item);
+        ASSERT_GE(target, 0) << item.toStdString();
+        combo->setFocus();
+        for (int step = 0; step <= combo->count() && combo->currentIndex() != target; ++step) {
+            QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+        }
+        ASSERT_EQ(combo->currentIndex(), target);
+        ASSERT_EQ(combo->currentText(), item);
+    }
+
+    void toggle(const char* checkBoxName) {
+        auto* box = control<QCheckBox>(checkBoxName);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
     }
 
 private:

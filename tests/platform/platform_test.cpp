@@ -37,6 +37,7 @@ TEST(MessageBox, RealBoxShowsButtonsAndIconAsTheFlagsSay) {
         ASSERT_TRUE(seen.seen);
         EXPECT_EQ(seen.title, "Kampfende");
         EXPECT_EQ(seen.text, "Kämpfer 1 hat verloren <b>");
+        EXPECT_EQ(seen.textFormat, Qt::PlainText); // shown as written, markup and all
         EXPECT_EQ(seen.icon, c.icon);
         EXPECT_EQ(seen.buttons, c.buttons);
         EXPECT_EQ(answer, c.answer);

@@ -55,6 +55,7 @@ struct RealBox {
     bool seen = false;
     QString title;
     QString text;
+    Qt::TextFormat textFormat = Qt::AutoText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons; // texts, sorted
 };
@@ -83,6 +84,7 @@ inline void answerNextRealBox(RealBox& out, QMessageBox::StandardButton press,
         out.seen = true;
         out.title = box->windowTitle();
         out.text = box->text();
+        out.textFormat = box->textFormat();
         out.icon = box->icon();
         for (QAbstractButton* button : box->buttons()) {
             out.buttons << button->text();

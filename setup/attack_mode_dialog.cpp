@@ -1,0 +1,93 @@
+#include "setup/attack_mode_dialog.h"
+
+#include "platform/application.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace kampf {
+
+namespace {
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect toQRect(const ControlRect& rect) {
+    return {rect.left, rect.top, rect.width, rect.height};
+}
+
+} // namespace
+
+AttackModeDialog::AttackModeDialog(const AttackModeDialogSpec& spec, DamageTextSink& sink)
+    : QWidget(nullptr, Qt::Window), choice_(spec, sink) {
+    setObjectName(QStringLiteral("Form%1").arg(spec.formNumber));
+    setWindowTitle(toQString(spec.weaponName));
+    move(spec.windowLeft, spec.windowTop);
+    resize(spec.clientWidth, spec.clientHeight);
+
+    prompt_ = new QLabel(toQString(kAttackModePrompt), this);
+    prompt_->setObjectName(QStringLiteral("Label1"));
+    prompt_->setGeometry(toQRect(spec.prompt));
+
+    for (std::size_t i = 0; i < spec.modes.size(); ++i) {
+        auto* radio = new QRadioButton(toQString(spec.modes[i].caption), this);
+        radio->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+        radio->setGeometry(toQRect(spec.radioButtons[i]));
+        const int index = static_cast<int>(i);
+        connect(radio, &QRadioButton::toggled, this, [this, index](bool checked) {
+            if (checked) {
+                runHandler([&] { selectMode(index); });
+            }
+        });
+        radioButtons_[i] = radio;
+    }
+
+    okButton_ = new QPushButton(toQString(kAttackModeOkCaption), this);
+    okButton_->setObjectName(QStringLiteral("Button1"));
+    okButton_->setGeometry(toQRect(spec.okButton));
+    okButton_->setAutoDefault(false);
+    connectHandler(okButton_, &QPushButton::clicked, this, &AttackModeDialog::Button1Click);
+
+    auto stop = [this](TabStop tabStop) -> QWidget* {
+        switch (tabStop) {
+        case TabStop::RadioButton1:
+            return radioButtons_[0];
+        case TabStop::RadioButton2:
+            return radioButtons_[1];
+        case TabStop::RadioButton3:
+            return radioButtons_[2];
+        case TabStop::Button1:
+            return okButton_;
+        }
+        return nullptr;
+    };
+    for (std::size_t i = 1; i < spec.tabOrder.size(); ++i) {
+        setTabOrder(stop(spec.tabOrder[i - 1]), stop(spec.tabOrder[i]));
+    }
+}
+
+void AttackModeDialog::showDialog() {
+    choice_.show();
+    show();
+    raise();
+    activateWindow();
+}
+
+void AttackModeDialog::Button1Click() {
+    choice_.confirm();
+    hide();
+}
+
+void AttackModeDialog::closeEvent(QCloseEvent* event) {
+    choice_.dismiss();
+    event->accept();
+}
+
+void AttackModeDialog::selectMode(int index) {
+    choice_.selectMode(index);
+}
+
+} // namespace kampf

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "setup/attack_mode_choice.h"
+#include "setup/attack_modes.h"
+
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace kampf {
+
+// One attack-mode dialog as a window of its own, built from its row of the dialog table: the
+// weapon's name as title, the prompt, one radio button per mode and "OK". It is not modal: the
+// main window stays usable while it is open. The choice lives in an AttackModeChoice, so it
+// survives hiding, showing again and a new fight; only "OK" writes the fighter's damage text.
+class AttackModeDialog : public QWidget {
+    Q_OBJECT
+
+public:
+    // `sink` receives the chosen code on "OK" and must outlive the dialog. The dialog starts
+    // hidden, with no mode selected.
+    AttackModeDialog(const AttackModeDialogSpec& spec, DamageTextSink& sink);
+
+    const AttackModeChoice& choice() const { return choice_; }
+
+    // Makes the dialog visible and brings it to the front; an open dialog is only brought to
+    // the front. Returns at once.
+    void showDialog();
+
+    // "OK": writes the selected mode's code, if any, and hides the dialog.
+    void Button1Click();
+
+protected:
+    // The close box hides the dialog and writes nothing.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void selectMode(int index);
+
+    AttackModeChoice choice_;
+    QLabel* prompt_ = nullptr;
+    std::array<QRadioButton*, 3> radioButtons_{};
+    QPushButton* okButton_ = nullptr;
+};
+
+} // namespace kampf

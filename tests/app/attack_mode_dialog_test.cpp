@@ -1,0 +1,236 @@
+// The attack-mode dialogs: created hidden at start, opened by "Werte übernehmen", not modal,
+// and writing their fighter's damage text only on "OK".
+#include "platform/message_box.h"
+#include "setup/attack_modes.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/message_box_recorder.h"
+
+#include <QAction>
+#include <QRadioButton>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace kampf::test {
+namespace {
+
+class AttackModeDialogs : public ProgramTest {
+protected:
+    AttackModeDialog& dialog(int formNumber) { return program().Form(formNumber); }
+    QRadioButton* radio(int formNumber, int mode) {
+        return dialog(formNumber).findChild<QRadioButton*>(QString("RadioButton%1").arg(mode));
+    }
+    void pick(int formNumber, int mode) {
+        QRadioButton* button = radio(formNumber, mode);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        ASSERT_TRUE(button->isChecked());
+    }
+    void ok(int formNumber) {
+        QTest::mouseClick(dialog(formNumber).findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    }
+    QString checkedModes(int formNumber) {
+        QString modes;
+        for (QRadioButton* button : dialog(formNumber).findChildren<QRadioButton*>()) {
+            modes += button->isChecked() ? 'x' : '-';
+        }
+        return modes;
+    }
+    MessageBoxRecorder recorder_;
+};
+
+TEST_F(AttackModeDialogs, AllEighteenWaitHiddenWithNothingChosen) {
+    const char* const titles[] = {"Krummsäbel", "Lanze",        "Stoßspeer", "Anderthalbhänder",
+                                  "Ogerhammer", "Schlachtbeil", "Glefe",     "Hellebarde",
+                                  "Stielhammer"};
+    for (int form = 2; form <= 19; ++form) {
+        SCOPED_TRACE(form);
+        AttackModeDialog& d = dialog(form);
+        EXPECT_EQ(d.objectName(), QString("Form%1").arg(form));
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8(titles[(form - 2) % 9]));
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_FALSE(d.choice().selectedMode().has_value());
+        EXPECT_FALSE(checkedModes(form).contains('x'));
+    }
+}
+
+TEST_F(AttackModeDialogs, EachWindowIsBuiltFromItsRow) {
+    for (const AttackModeDialogSpec& spec : kAttackModeDialogs) {
+        SCOPED_TRACE(spec.formNumber);
+        AttackModeDialog& d = dialog(spec.formNumber);
+        d.showDialog();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        EXPECT_EQ(d.pos(), QPoint(spec.windowLeft, spec.windowTop));
+        EXPECT_EQ(d.size(), QSize(300, 200));
+        auto* prompt = d.findChild<QLabel*>("Label1");
+        EXPECT_EQ(prompt->text(), "Welche Angriffsart?");
+        EXPECT_EQ(prompt->geometry(),
+                  QRect(spec.prompt.left, spec.prompt.top, spec.prompt.width, spec.prompt.height));
+        for (std::size_t i = 0; i < spec.modes.size(); ++i) {
+            QRadioButton* button = radio(spec.formNumber, static_cast<int>(i) + 1);
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->text().toStdString(), spec.modes[i].caption);
+            const ControlRect& r = spec.radioButtons[i];
+            EXPECT_EQ(button->geometry(), QRect(r.left, r.top, r.width, r.height));
+            EXPECT_LE(button->sizeHint().width(), button->width()) << "caption clipped";
+        }
+        auto* okButton = d.findChild<QPushButton*>("Button1");
+        EXPECT_EQ(okButton->text(), "OK");
+        EXPECT_EQ(okButton->geometry(), QRect(spec.okButton.left, spec.okButton.top,
+                                              spec.okButton.width, spec.okButton.height));
+        d.close();
+    }
+}
+
+TEST_F(AttackModeDialogs, WindowsFollowTheirOwnPlacesAndKeyboardOrders) {
+    // A few rows written out by hand, the odd ones among them.
+    struct Case {
+        int form;
+        QPoint place;
+        std::vector<std::string> tabOrder;
+        QString thirdCaption;
+    };
+    const Case cases[] = {
+        {2, {492, 120}, {"RadioButton1", "RadioButton2", "Button1"}, ""},
+        {8,
+         {523, 111},
+         {"RadioButton1", "RadioButton2", "Button1", "RadioButton3"},
+         "Sturmangriff stechend (1W6+2)"},
+        {9,
+         {551, 159},
+         {"Button1", "RadioButton1", "RadioButton2", "RadioButton3"},
+         "schlagend (2W6-1)"},
+        {11, {192, 114}, {"Button1", "RadioButton1", "RadioButton2"}, ""},
+        {17,
+         {192, 114},
+         {"Button1", "RadioButton1", "RadioButton2", "RadioButton3"},
+         "Sturmmangriff stechend (1W6+2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        AttackModeDialog& d = dialog(c.form);
+        EXPECT_EQ(d.pos(), c.place);
+        // Tab goes round in a circle; read it from the control that comes first.
+        std::vector<std::string> order;
+        for (QWidget* w = d.nextInFocusChain(); w != &d; w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) != 0) {
+                order.push_back(w->objectName().toStdString());
+            }
+        }
+        const auto first = std::find(order.begin(), order.end(), c.tabOrder.front());
+        ASSERT_NE(first, order.end());
+        std::rotate(order.begin(), first, order.end());
+        EXPECT_EQ(order, c.tabOrder);
+        QRadioButton* third = radio(c.form, 3);
+        EXPECT_EQ(third != nullptr ? third->text() : QString(), c.thirdCaption);
+    }
+}
+
+TEST_F(AttackModeDialogs, OkWritesTheChosenCodeOnlyIntoItsFightersLabel) {
+    chooseWeapon("ListBox1", "Anderthalbhänder");
+    click("Button2");
+    ASSERT_TRUE(dialog(5).isVisible());
+    EXPECT_EQ(labelText("Label11"), "0"); // nothing written before OK
+    pick(5, 2);
+    EXPECT_EQ(labelText("Label11"), "0");
+    ok(5);
+    EXPECT_FALSE(dialog(5).isVisible());
+    EXPECT_EQ(labelText("Label11"), "1W6+2");
+    EXPECT_EQ(labelText("Label41"), "0");
+
+    // Fighter 2's Glefe: the third mode writes the same code as the second.
+    chooseWeapon("ListBox2", "Glefe");
+    click("Button5");
+    ASSERT_TRUE(dialog(17).isVisible());
+    pick(17, 3);
+    ok(17);
+    EXPECT_EQ(labelText("Label41"), "1W6+2");
+    EXPECT_EQ(labelText("Label11"), "1W6+2");
+    EXPECT_TRUE(recorder_.boxes.empty());
+}
+
+TEST_F(AttackModeDialogs, DialogIsNotModalAndARoundUsesTheTextOfThatMoment) {
+    chooseWeapon("ListBox1", "Ogerhammer");
+    type("Edit5", "95");
+    click("Button2");
+    AttackModeDialog& d = dialog(6);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    EXPECT_FALSE(d.isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    pick(6, 2); // chosen, not confirmed
+
+    // The main window still takes clicks; the round rolls the old text "0": no damage.
+    type("Edit1", "30");
+    click("Button1");
+    EXPECT_EQ(labelText("Label64"), "Es ist die 1 Runde des Kampfes");
+    EXPECT_EQ(labelText("Label28"), "0");
+    EXPECT_TRUE(d.isVisible());
+
+    ok(6);
+    EXPECT_EQ(labelText("Label11"), "4W6");
+}
+
+TEST_F(AttackModeDialogs, SelectionSurvivesHidingCloseBoxAndANewFight) {
+    chooseWeapon("ListBox1", "Krummsäbel");
+    click("Button2");
+    ok(2); // OK with nothing chosen closes and writes nothing
+    EXPECT_FALSE(dialog(2).isVisible());
+    EXPECT_EQ(labelText("Label11"), "0");
+
+    click("Button2");
+    pick(2, 2);
+    click("Button2"); // again while open: the same window, selection unchanged
+    EXPECT_EQ(checkedModes(2), "-x");
+    dialog(2).close(); // the close box writes nothing
+    EXPECT_FALSE(dialog(2).isVisible());
+    EXPECT_EQ(labelText("Label11"), "0");
+
+    window().findChild<QAction*>("NeuKampf1gegen11")->trigger();
+    click("Button2");
+    EXPECT_TRUE(dialog(2).isVisible());
+    EXPECT_EQ(checkedModes(2), "-x");
+    ok(2);
+    EXPECT_EQ(labelText("Label11"), "1W6+1");
+}
+
+TEST_F(AttackModeDialogs, TheDialogConfirmedLastDecides) {
+    chooseWeapon("ListBox1", "Lanze");
+    click("Button2");
+    chooseWeapon("ListBox1", "Glefe");
+    click("Button2");
+    ASSERT_TRUE(dialog(3).isVisible());
+    ASSERT_TRUE(dialog(8).isVisible());
+    chooseWeapon("ListBox1", "Dolch");
+    click("Button2");
+    EXPECT_EQ(labelText("Label11"), "1W6-1");
+
+    pick(8, 1);
+    ok(8);
+    EXPECT_EQ(labelText("Label11"), "1W6");
+    pick(3, 3);
+    ok(3);
+    EXPECT_EQ(labelText("Label11"), "3W6+3");
+}
+
+TEST_F(AttackModeDialogs, RefusedWeaponOpensNoDialog) {
+    type("Edit6", "60"); // Geschick below the Hellebarde's 61
+    chooseWeapon("ListBox1", "Hellebarde");
+    click("Button2");
+    EXPECT_FALSE(dialog(9).isVisible());
+    EXPECT_EQ(recorder_.boxes.size(), 1U);
+}
+
+TEST_F(AttackModeDialogs, ClosingTheMainWindowEndsTheProgramWithADialogOpen) {
+    chooseWeapon("ListBox2", "Stielhammer");
+    click("Button5");
+    ASSERT_TRUE(dialog(19).isVisible());
+    QTimer::singleShot(0, &window(), [this] { click("Button4"); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(window().isVisible());
+}
+
+} // namespace
+} // namespace kampf::test
