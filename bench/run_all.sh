@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 rounds=${ROUND_RUNS:-9}       # alternating runs of the round benchmark, each side
-launches=${START_RUNS:-15}    # alternating launches of the start-up benchmark, each side
+launches=${START_RUNS:-21}    # alternating launches of the start-up benchmark, each side
 clicks=1000
 
 scripts/setup.sh
