@@ -9,17 +9,34 @@ constexpr std::string_view kRoundLineStart = "Es ist die ";
 constexpr std::string_view kRoundLineEnd = " Runde des Kampfes";
 constexpr std::size_t kMaxNumberLength = 11; // "-2147483648"
 
-// Writes `value` in plain decimal so that it ends just before `end`, least significant digit
+// "00" to "99": two digits per step halve the divisions for the short numbers a fight has.
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes `value` in plain decimal so that it ends just before `end`, least significant digits
 // first; returns where it starts. Rounds and LP are short numbers, so this beats the general
 // conversion, which measures the length first.
 char* formatBackwards(std::int32_t value, char* end) {
     std::uint32_t magnitude = static_cast<std::uint32_t>(value);
     if (value < 0)
         magnitude = 0U - magnitude;
-    do {
-        *--end = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    while (magnitude >= 100) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[2 * (magnitude % 100)], 2);
+        magnitude /= 100;
+    }
+    if (magnitude >= 10) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[2 * magnitude], 2);
+    } else {
+        *--end = static_cast<char>('0' + magnitude);
+    }
     if (value < 0)
         *--end = '-';
     return end;
