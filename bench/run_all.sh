@@ -25,7 +25,7 @@ median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 verdict() { awk -v v="$1" -v limit="$2" 'BEGIN {print (v <= limit) ? "met" : "NOT met"}'; }
 rows=()
-row() { rows+=("$(printf '| %-44s | %-34s | %-9s | %-7s |' "$@")"); }
+row() { rows+=("$(printf '| %-54s | %-34s | %-9s | %-7s |' "$@")"); }
 
 # --- One round plus its report, against the bare chain of the same seven draws.
 echo "round: $rounds alternating runs of each side..." >&2
@@ -62,6 +62,23 @@ echo "start-up: $launches alternating launches of each side, offscreen..." >&2
 startup_rows offscreen "$(QT_QPA_PLATFORM=offscreen "$bench/startup_bench" "$launches" \
     "$bench/startup_probe" "$bench/minimal_window")"
 
+# Instructions of the whole process (start-up, first frame, shutdown), which the load of a
+# shared machine does not move; under X they are the program's own, not the server's.
+startup_instructions() { # platform label
+    local program baseline
+    program=$(instructions_of "$bench/startup_probe")
+    baseline=$(instructions_of "$bench/minimal_window")
+    row "start-up instructions (whole process), $1" \
+        "$(ratio "$program" "$baseline") x ($(millions "$program") vs $(millions "$baseline") M)" "-" "-"
+}
+instructions_of() { # program -> instructions of one run under callgrind
+    # Only the program's own process: under X, Qt forks a helper (dbus-launch) that reports too.
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null |
+        awk '/Command:/ && !pid {pid = $1} $1 == pid && /Collected :/ {print $NF}'
+}
+millions() { awk -v n="$1" 'BEGIN {printf "%.1f", n / 1e6}'; }
+QT_QPA_PLATFORM=offscreen startup_instructions offscreen
+
 # Xvfb on a free display with a window manager, so "maximized" means what it does on a desktop.
 xvfb_pid='' wm_pid='' fd_file=$(mktemp)
 stop_display() {
@@ -83,6 +100,7 @@ done
 echo "start-up: the same under Xvfb with openbox..." >&2
 startup_rows "Xvfb + openbox" "$(QT_QPA_PLATFORM=xcb "$bench/startup_bench" "$launches" \
     "$bench/startup_probe" "$bench/minimal_window")"
+QT_QPA_PLATFORM=xcb startup_instructions "Xvfb + openbox"
 stop_display
 xvfb_pid='' wm_pid=''
 unset DISPLAY
@@ -99,7 +117,7 @@ row "click, instructions" "$(awk -v n="$click_ir" -v c="$clicks" 'BEGIN {printf 
     "(stated)" "-"
 
 echo
-printf '| %-44s | %-34s | %-9s | %-7s |\n' figure measured budget result
-printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..46})" "$(printf -- '-%.0s' {1..36})" \
+printf '| %-54s | %-34s | %-9s | %-7s |\n' figure measured budget result
+printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..56})" "$(printf -- '-%.0s' {1..36})" \
     "$(printf -- '-%.0s' {1..11})" "$(printf -- '-%.0s' {1..9})"
 printf '%s\n' "${rows[@]}"
