@@ -1,0 +1,493 @@
+#include "tools/kampfprognose/options.h"
+
+#include "engine/damage_code.h"
+#include "engine/dice.h"
+#include "platform/number_conversion.h"
+#include "setup/attack_modes.h"
+#include "setup/weapon_catalog.h"
+#include "tools/kampfprognose/exact_odds.h"
+#include "tools/kampfprognose/simulation.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <vector>
+
+namespace kampf {
+namespace {
+
+constexpr std::int32_t kLogRoundLimit = 1000;
+constexpr std::int32_t kSimulationRoundLimit = 10000;
+constexpr std::int32_t kMaxFights = 1000000000;
+constexpr std::int32_t kMaxThreads = 256;
+constexpr std::int32_t kMaxArmour = 10;
+constexpr std::string_view kNoWeapon = "0";
+
+// A fighter's number options, the panel's fields with their initial texts.
+struct FighterNumber {
+    std::string_view name;
+    std::int32_t FighterState::*member;
+    std::int32_t initial;
+};
+
+constexpr std::array<FighterNumber, 8> kFighterNumbers{{
+    {"lp", &FighterState::lp, 15},
+    {"ap", &FighterState::ap, 15},
+    {"angriff", &FighterState::attackValue, 10},
+    {"abwehr", &FighterState::defenceValue, 10},
+    {"st", &FighterState::strength, 70},
+    {"gs", &FighterState::dexterity, 70},
+    {"gw", &FighterState::agility, 70},
+    {"rk", &FighterState::armour, 0},
+}};
+
+constexpr std::array<std::string_view, 4> kFighterTexts{"jetzt-lp", "waffe", "modus", "schaden"};
+constexpr std::array<std::string_view, 4> kGlobalValues{"simulieren", "seed", "threads",
+                                                        "rundenlimit"};
+constexpr std::array<std::string_view, 4> kFlags{"help", "json", "verlauf", "h"};
+
+template <std::size_t N>
+bool contains(const std::array<std::string_view, N>& names, std::string_view name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// "--lp1" is the option "lp" of fighter 1.
+struct OptionName {
+    std::string_view base;
+    int fighter = 0; // 0 for an option of the whole run
+};
+
+std::optional<OptionName> splitFighter(std::string_view name) {
+    if (name.size() < 2 || (name.back() != '1' && name.back() != '2'))
+        return std::nullopt;
+    const std::string_view base = name.substr(0, name.size() - 1);
+    const bool known = contains(kFighterTexts, base) ||
+                       std::any_of(kFighterNumbers.begin(), kFighterNumbers.end(),
+                                   [base](const FighterNumber& n) { return n.name == base; });
+    if (!known)
+        return std::nullopt;
+    return OptionName{base, name.back() - '0'};
+}
+
+struct Given {
+    std::string option; // as written, without "=value"
+    OptionName name;
+    std::string value;
+};
+
+std::string quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// Umlauts and "ß" are several bytes in UTF-8 and are compared as they are.
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char a, char b) { return asciiLower(a) == asciiLower(b); });
+}
+
+bool sameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && startsWith(a, b);
+}
+
+class Parser {
+public:
+    explicit Parser(unsigned defaultThreads) {
+        options_.threads = defaultThreads;
+        options_.seed = Dice::kStartState;
+        for (FighterSetup& fighter : options_.fight.fighters)
+            for (const FighterNumber& number : kFighterNumbers)
+                fighter.values.*number.member = number.initial;
+    }
+
+    std::optional<OptionError> run(std::span<const std::string_view> args) {
+        // Asking for help is never a mistake, whatever else the line holds.
+        if (std::any_of(args.begin(), args.end(),
+                        [](std::string_view arg) { return arg == "--help" || arg == "-h"; })) {
+            options_.help = true;
+            return std::nullopt;
+        }
+        std::vector<Given> given;
+        if (auto error = collect(args, given))
+            return error;
+        for (const Given& g : given)
+            if (auto error = apply(g))
+                return error;
+        for (int fighter = 1; fighter <= 2; ++fighter)
+            if (auto error = takeWeapon(fighter))
+                return error;
+        return finish();
+    }
+
+    ForecastOptions options() const { return options_; }
+
+private:
+    ForecastOptions options_;
+    bool simulationAsked_ = false;
+    std::optional<std::int32_t> roundLimit_;
+    std::array<std::optional<std::string>, 2> schaden_;
+    std::array<std::optional<std::string>, 2> waffe_;
+    std::array<std::optional<std::string>, 2> modus_;
+
+    std::optional<OptionError> collect(std::span<const std::string_view> args,
+                                       std::vector<Given>& given) {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const std::string_view arg = args[i];
+            if (arg == "-h") {
+                options_.help = true;
+                continue;
+            }
+            if (arg.substr(0, 2) != "--" || arg.size() == 2)
+                return OptionError{"unerwartetes Argument " + quoted(arg)};
+            const std::size_t equals = arg.find('=');
+            const std::string_view option = arg.substr(0, equals);
+            const std::string_view name = option.substr(2);
+            if (contains(kFlags, name)) {
+                if (equals != std::string_view::npos)
+                    return OptionError{std::string(option) + " erwartet keinen Wert"};
+                setFlag(name);
+                continue;
+            }
+            OptionName split{name, 0};
+            if (!contains(kGlobalValues, name)) {
+                const auto fighterOption = splitFighter(name);
+                if (!fighterOption)
+                    return OptionError{"unbekannte Option " + quoted(option)};
+                split = *fighterOption;
+            }
+            std::string_view value;
+            if (equals != std::string_view::npos) {
+                value = arg.substr(equals + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                return OptionError{std::string(option) + ": Wert fehlt"};
+            }
+            given.push_back({std::string(option), split, std::string(value)});
+        }
+        return std::nullopt;
+    }
+
+    void setFlag(std::string_view name) {
+        if (name == "json")
+            options_.json = true;
+        else if (name == "verlauf")
+            options_.mode = ForecastMode::Log;
+        else
+            options_.help = true;
+    }
+
+    // The window's own conversion, with its message.
+    static std::optional<OptionError> integer(const Given& g, std::int32_t& out) {
+        try {
+            out = convertToInteger(g.value);
+        } catch (const ConvertError& error) {
+            return OptionError{g.option + ": " + error.what()};
+        }
+        return std::nullopt;
+    }
+
+    static std::optional<OptionError> integerIn(const Given& g, std::int32_t low, std::int32_t high,
+                                                std::string_view what, std::int32_t& out) {
+        if (auto error = integer(g, out))
+            return error;
+        if (out < low || out > high)
+            return OptionError{g.option + ": " + std::string(what) + " muss zwischen " +
+                               std::to_string(low) + " und " + std::to_string(high) +
+                               " liegen, nicht " + std::to_string(out)};
+        return std::nullopt;
+    }
+
+    std::optional<OptionError> apply(const Given& g) {
+        if (g.name.fighter == 0)
+            return applyGlobal(g);
+        const auto index = static_cast<std::size_t>(g.name.fighter - 1);
+        FighterState& values = options_.fight.fighters[index].values;
+        if (g.name.base == "rk")
+            return integerIn(g, 0, kMaxArmour, "Der Rüstungsschutz", values.armour);
+        if (g.name.base == "jetzt-lp") {
+            std::int32_t lp = 0;
+            if (auto error = integer(g, lp))
+                return error;
+            options_.currentLp[index] = lp;
+            return std::nullopt;
+        }
+        if (g.name.base == "schaden") {
+            schaden_[index] = g.value;
+            return std::nullopt;
+        }
+        if (g.name.base == "waffe") {
+            waffe_[index] = g.value;
+            return std::nullopt;
+        }
+        if (g.name.base == "modus") {
+            modus_[index] = g.value;
+            return std::nullopt;
+        }
+        for (const FighterNumber& number : kFighterNumbers)
+            if (number.name == g.name.base)
+                return integer(g, values.*number.member);
+        return OptionError{"unbekannte Option " + quoted(g.option)};
+    }
+
+    std::optional<OptionError> applyGlobal(const Given& g) {
+        const std::string_view name = g.name.base;
+        std::int32_t value = 0;
+        if (name == "simulieren") {
+            if (auto error = integerIn(g, 1, kMaxFights, "Die Zahl der Kämpfe", value))
+                return error;
+            options_.fights = static_cast<std::uint64_t>(value);
+            simulationAsked_ = true;
+            if (options_.mode != ForecastMode::Log)
+                options_.mode = ForecastMode::Simulation;
+        } else if (name == "threads") {
+            if (auto error = integerIn(g, 1, kMaxThreads, "Die Zahl der Threads", value))
+                return error;
+            options_.threads = static_cast<unsigned>(value);
+        } else if (name == "rundenlimit") {
+            if (auto error = integerIn(g, 1, kMaxRoundLimit, "Das Rundenlimit", value))
+                return error;
+            roundLimit_ = value;
+        } else {
+            const auto [end, error] =
+                std::from_chars(g.value.data(), g.value.data() + g.value.size(), options_.seed);
+            if (g.value.empty() || error != std::errc{} || end != g.value.data() + g.value.size())
+                return OptionError{g.option + ": " + quoted(g.value) +
+                                   " ist kein gültiger Startwert (0 bis " +
+                                   std::to_string(std::numeric_limits<std::uint64_t>::max()) + ")"};
+        }
+        return std::nullopt;
+    }
+
+    std::optional<OptionError> takeWeapon(int fighter) {
+        const auto index = static_cast<std::size_t>(fighter - 1);
+        const std::string n = std::to_string(fighter);
+        options_.weaponLabels[index] = "keine";
+        if (waffe_[index] && schaden_[index])
+            return OptionError{"--waffe" + n + " und --schaden" + n + " schließen einander aus"};
+        if (waffe_[index])
+            return takeListedWeapon(fighter, *waffe_[index]);
+        if (modus_[index])
+            return OptionError{"--modus" + n +
+                               " gilt nur für eine Waffe mit mehreren Angriffsarten (--waffe" + n +
+                               ")"};
+        if (schaden_[index])
+            return takeDamageCode(fighter, *schaden_[index]);
+        return std::nullopt;
+    }
+
+    std::optional<OptionError> takeDamageCode(int fighter, const std::string& text) {
+        const auto index = static_cast<std::size_t>(fighter - 1);
+        if (text != kNoWeapon && findDamageCode(text) == nullptr) {
+            std::string codes;
+            for (const DamageCode& code : kDamageCodes)
+                codes += ", " + std::string(code.text);
+            return OptionError{"--schaden" + std::to_string(fighter) + ": " + quoted(text) +
+                               " ist kein Schadenscode; möglich sind " + std::string(kNoWeapon) +
+                               " (keine Waffe)" + codes};
+        }
+        options_.fight.fighters[index].damageText = text;
+        if (text != kNoWeapon)
+            options_.weaponLabels[index] = text;
+        return std::nullopt;
+    }
+
+    // Taken as the window takes a weapon over: the list entry goes through the weapon check
+    // with the fighter's Stärke and Geschick, and a weapon with several attack modes needs
+    // one of them, as its dialog asks.
+    std::optional<OptionError> takeListedWeapon(int fighter, std::string_view name) {
+        const auto index = static_cast<std::size_t>(fighter - 1);
+        const std::string option = "--waffe" + std::to_string(fighter);
+        const std::span<const WeaponEntry> weapons = WeaponCatalog::entries();
+        std::vector<std::size_t> found = matchWeapon(weapons, name);
+        if (found.empty())
+            return OptionError{option + ": keine Waffe heißt " + quoted(name) + " oder beginnt so"};
+        if (found.size() > 1) {
+            std::string list;
+            for (const std::size_t i : found)
+                list += (list.empty() ? "" : ", ") + std::string(weapons[i].caption);
+            return OptionError{option + ": " + quoted(name) + " ist mehrdeutig: " + list};
+        }
+        const WeaponEntry& weapon = weapons[found.front()];
+        const FighterState& values = options_.fight.fighters[index].values;
+        const WeaponOutcome outcome = checkWeapon(static_cast<std::int32_t>(found.front()),
+                                                  values.strength, values.dexterity);
+        const std::string head = option + ": " + std::string(weapon.caption) + ": ";
+        switch (outcome.kind) {
+        case WeaponOutcomeKind::NoWeapon:
+        case WeaponOutcomeKind::NotAvailable:
+            return OptionError{head + std::string(kNotAvailableMessage)};
+        case WeaponOutcomeKind::Refused:
+            return OptionError{head + std::string(kRefusedMessage) + " (" +
+                               requirements(weapon, values) + ")"};
+        case WeaponOutcomeKind::Damage:
+            if (modus_[index])
+                return OptionError{"--modus" + std::to_string(fighter) +
+                                   " gilt nur für eine Waffe mit mehreren Angriffsarten"};
+            options_.fight.fighters[index].damageText = std::string(outcome.damageCode);
+            options_.weaponLabels[index] = std::string(weapon.caption);
+            return std::nullopt;
+        case WeaponOutcomeKind::ModeDialog:
+            break;
+        }
+        return takeMode(fighter, weapon, attackModeDialog(fighter, outcome.modeDialog));
+    }
+
+    std::optional<OptionError> takeMode(int fighter, const WeaponEntry& weapon,
+                                        const AttackModeDialogSpec& dialog) {
+        const auto index = static_cast<std::size_t>(fighter - 1);
+        const std::string option = "--modus" + std::to_string(fighter);
+        std::string choices;
+        for (const AttackMode& mode : dialog.modes)
+            choices += (choices.empty() ? "" : ", ") + std::string(mode.caption);
+        if (!modus_[index])
+            return OptionError{
+                "--waffe" + std::to_string(fighter) + ": " + std::string(weapon.caption) +
+                " hat mehrere Angriffsarten; bitte mit " + option + " eine wählen: " + choices};
+        const std::string& wanted = *modus_[index];
+        // A code, a whole caption or its words before the code, else the start of captions.
+        std::vector<const AttackMode*> found;
+        for (const AttackMode& mode : dialog.modes)
+            if (mode.code == wanted || sameText(mode.caption, wanted) ||
+                sameText(mode.caption.substr(0, mode.caption.find(" (")), wanted))
+                found.push_back(&mode);
+        if (found.empty())
+            for (const AttackMode& mode : dialog.modes)
+                if (startsWith(mode.caption, wanted))
+                    found.push_back(&mode);
+        if (found.empty())
+            return OptionError{option + ": " + quoted(wanted) + " ist keine Angriffsart von " +
+                               std::string(dialog.weaponName) + "; möglich sind " + choices};
+        // Two modes with the same code (the Glefe's) come to the same thing.
+        const bool oneCode = std::all_of(found.begin(), found.end(), [&](const AttackMode* m) {
+            return m->code == found.front()->code;
+        });
+        if (!oneCode)
+            return OptionError{option + ": " + quoted(wanted) + " ist mehrdeutig; möglich sind " +
+                               choices};
+        options_.fight.fighters[index].damageText = std::string(found.front()->code);
+        options_.weaponLabels[index] =
+            std::string(dialog.weaponName) + ", " + std::string(found.front()->caption);
+        return std::nullopt;
+    }
+
+    // The minimums that the fighter's values do not meet.
+    static std::string requirements(const WeaponEntry& weapon, const FighterState& values) {
+        std::string text;
+        const auto unmet = [&text](std::string_view name, std::optional<std::int32_t> minimum,
+                                   std::int32_t value) {
+            if (minimum && value < *minimum)
+                text += std::string(text.empty() ? "" : "; ") + std::string(name) + " mindestens " +
+                        std::to_string(*minimum) + ", nicht " + std::to_string(value);
+        };
+        unmet("Stärke", weapon.minStrength, values.strength);
+        unmet("Geschick", weapon.minDexterity, values.dexterity);
+        return text;
+    }
+
+    // A whole caption, the weapon's name before its codes, or else the one caption that
+    // begins with the text; letters compared without regard to ASCII case.
+    static std::vector<std::size_t> matchWeapon(std::span<const WeaponEntry> weapons,
+                                                std::string_view name) {
+        std::vector<std::size_t> found;
+        if (name.empty())
+            return found;
+        for (std::size_t i = 0; i < weapons.size(); ++i) {
+            const std::string_view caption = weapons[i].caption;
+            const std::string_view bare = caption.substr(0, caption.find(" ("));
+            if (sameText(caption, name) || sameText(bare, name))
+                return {i};
+        }
+        for (std::size_t i = 0; i < weapons.size(); ++i)
+            if (startsWith(weapons[i].caption, name))
+                found.push_back(i);
+        return found;
+    }
+
+    std::optional<OptionError> finish() {
+        if (simulationAsked_ && options_.mode == ForecastMode::Log)
+            return OptionError{"--verlauf und --simulieren schließen einander aus"};
+        options_.roundLimit = roundLimit_.value_or(
+            options_.mode == ForecastMode::Log ? kLogRoundLimit : kSimulationRoundLimit);
+        for (std::size_t i = 0; i < 2; ++i) {
+            FighterState& values = options_.fight.fighters[i].values;
+            options_.enteredLp[i] = values.lp;
+            if (options_.currentLp[i])
+                values.lp = *options_.currentLp[i];
+            if (options_.mode == ForecastMode::Odds &&
+                (values.lp < kMinExactLp || values.lp > kMaxExactLp)) {
+                const std::string option =
+                    (options_.currentLp[i] ? "--jetzt-lp" : "--lp") + std::to_string(i + 1);
+                return OptionError{option + ": die exakte Rechnung geht für LP von " +
+                                   std::to_string(kMinExactLp) + " bis " +
+                                   std::to_string(kMaxExactLp) + ", nicht " +
+                                   std::to_string(values.lp) + " (--simulieren geht immer)"};
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+} // namespace
+
+std::variant<ForecastOptions, OptionError>
+parseForecastOptions(std::span<const std::string_view> args, unsigned defaultThreads) {
+    Parser parser(defaultThreads);
+    if (auto error = parser.run(args))
+        return *error;
+    return parser.options();
+}
+
+bool exactOddsPossible(const FightSetup& fight) {
+    return std::all_of(fight.fighters.begin(), fight.fighters.end(), [](const FighterSetup& f) {
+        return f.values.lp >= kMinExactLp && f.values.lp <= kMaxExactLp;
+    });
+}
+
+std::string_view forecastHelp() {
+    return R"(Aufruf: kampfprognose [Optionen]
+
+Berechnet die genauen Aussichten eines Kampfes zwischen Kämpfer 1 und Kämpfer 2,
+prüft sie auf Wunsch durch Simulation oder spielt einen Kampf Runde für Runde vor.
+
+Werte je Kämpfer (N = 1 oder 2; ohne Angabe gilt, was ein unberührtes Feld zeigt):
+  --lpN ZAHL           Lebenspunkte (15)
+  --apN ZAHL           Ausdauerpunkte (15)
+  --angriffN ZAHL      Erfolgswert Angriff (10)
+  --abwehrN ZAHL       Erfolgswert Abwehr (10)
+  --stN ZAHL           Stärke (70)
+  --gsN ZAHL           Geschick (70)
+  --gwN ZAHL           Gewandheit (70)
+  --rkN ZAHL           Rüstungsschutz, 0 bis 10 (0)
+  --waffeN NAME        Waffe aus der Waffenliste, ganz oder als eindeutiger Anfang,
+                       z. B. "Langschwert"; geprüft wird wie bei "Werte übernehmen"
+  --modusN ART         Angriffsart einer Waffe mit mehreren, als Beschriftung,
+                       Anfang davon oder Code, z. B. "zweihändig" oder 1W6+2
+  --schadenN CODE      statt einer Waffe direkt ein Schadenscode, z. B. 1W6+1 oder
+                       2x(2W6-3); 0 = keine Waffe (ohne Angabe)
+  --jetzt-lpN ZAHL     aktuelle Lebenspunkte, um mitten im Kampf zu fragen
+
+Was berechnet wird:
+  (ohne)               genaue Wahrscheinlichkeiten und Rundenverteilung
+  --simulieren N       zusätzlich N ganze Kämpfe simulieren, mit 95-%-Intervallen
+  --verlauf            einen Kampf Runde für Runde zeigen
+
+Weitere Optionen:
+  --seed ZAHL          Startzustand des Zufallsgenerators (ohne: der feste Start
+                       des Programms)
+  --threads N          Zahl der Threads für --simulieren (ohne: alle Kerne)
+  --rundenlimit N      Abbruch eines Kampfes nach N Runden (Verlauf 1000,
+                       Simulation 10000)
+  --json               Ausgabe als JSON für Skripte
+  --help, -h           diese Hilfe
+
+Werte können als --lp1 12 oder --lp1=12 angegeben werden.
+Exit-Status: 0 bei Erfolg, 2 bei falscher Eingabe.
+)";
+}
+
+} // namespace kampf

@@ -1,0 +1,488 @@
+#include "tools/kampfprognose/report.h"
+
+#include "engine/round_report.h"
+#include "engine/wrapping.h"
+#include "tools/kampfprognose/json_writer.h"
+#include "tools/kampfprognose/statistics.h"
+#include "tools/kampfprognose/text_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace kampf {
+namespace {
+
+constexpr std::size_t kMaxBins = 30;
+constexpr std::size_t kBarWidth = 40;
+constexpr double kShownShare = 0.999;
+constexpr double kListedRest = 1e-6;
+
+std::string fighterName(int fighter) {
+    return "Kämpfer " + std::to_string(fighter);
+}
+std::string number(std::int64_t value) {
+    return std::to_string(value);
+}
+
+// ---- what both modes show of the fighters
+
+std::string lpText(const ForecastOptions& options, std::size_t i) {
+    std::string text = number(options.enteredLp[i]);
+    if (options.currentLp[i])
+        text += " (jetzt " + number(*options.currentLp[i]) + ")";
+    return text;
+}
+
+void addFighterRows(TextTable& table, const ForecastOptions& options) {
+    table.addRow({"", fighterName(1), fighterName(2)});
+    const auto row = [&](std::string caption, auto value) {
+        table.addRow({std::move(caption), value(0), value(1)});
+    };
+    const auto field = [&](std::int32_t FighterState::*member) {
+        return [&options, member](std::size_t i) {
+            return number(options.fight.fighters[i].values.*member);
+        };
+    };
+    row("LP", [&](std::size_t i) { return lpText(options, i); });
+    row("AP", field(&FighterState::ap));
+    row("Erfolgswert Angriff", field(&FighterState::attackValue));
+    row("Erfolgswert Abwehr", field(&FighterState::defenceValue));
+    row("RK", field(&FighterState::armour));
+    row("Waffe", [&](std::size_t i) { return options.weaponLabels[i]; });
+}
+
+void writeFighterJson(JsonWriter& json, const ForecastOptions& options, std::size_t i) {
+    const FighterSetup& fighter = options.fight.fighters[i];
+    json.key("lp").integer(options.enteredLp[i]);
+    json.key("jetztLp").integer(fighter.values.lp);
+    json.key("ap").integer(fighter.values.ap);
+    json.key("angriff").integer(fighter.values.attackValue);
+    json.key("abwehr").integer(fighter.values.defenceValue);
+    json.key("rk").integer(fighter.values.armour);
+    json.key("waffe").string(options.weaponLabels[i]);
+    json.key("schaden").string(fighter.damageText);
+}
+
+// ---- the distribution of rounds
+
+struct Bin {
+    std::size_t first = 1;  // rounds, counted from 1
+    std::size_t last = 1;   // inclusive; ignored for the open last bin
+    bool openEnded = false; // "more than first - 1"
+};
+
+// Round n's share is shares[n - 1]; `rest` lies beyond the list.
+double binShare(const std::vector<double>& shares, double rest, const Bin& bin) {
+    double sum = 0.0;
+    const std::size_t end = bin.openEnded ? shares.size() : std::min(bin.last, shares.size());
+    for (std::size_t n = bin.first; n <= end; ++n)
+        sum += shares[n - 1];
+    return bin.openEnded ? sum + rest : sum;
+}
+
+// Up to 30 bins of equal width over the rounds that make up 99.9 % of the fights, and one
+// open bin for the rest if anything is left.
+std::vector<Bin> roundBins(const std::vector<double>& shares, double rest) {
+    std::size_t shown = 0; // the rounds up to the last with any share, or up to 99.9 %
+    double cumulative = 0.0;
+    for (std::size_t n = 0; n < shares.size() && cumulative < kShownShare; ++n) {
+        cumulative += shares[n];
+        if (shares[n] > 0.0)
+            shown = n + 1;
+    }
+    if (shown == 0) // everything lies beyond the list
+        return {Bin{shares.size() + 1, shares.size() + 1, true}};
+    const std::size_t width = std::max<std::size_t>(1, (shown + kMaxBins - 1) / kMaxBins);
+    std::vector<Bin> bins;
+    for (std::size_t first = 1; first <= shown; first += width)
+        bins.push_back({first, first + width - 1, false});
+    const std::size_t next = bins.back().last + 1;
+    const Bin open{next, next, true};
+    if (binShare(shares, rest, open) > 0.0)
+        bins.push_back(open);
+    return bins;
+}
+
+std::string binLabel(const Bin& bin) {
+    if (bin.openEnded)
+        return "über " + number(static_cast<std::int64_t>(bin.first) - 1);
+    if (bin.first == bin.last)
+        return number(static_cast<std::int64_t>(bin.first));
+    return number(static_cast<std::int64_t>(bin.first)) + "–" +
+           number(static_cast<std::int64_t>(bin.last));
+}
+
+std::string bar(double share, double largest) {
+    if (largest <= 0.0)
+        return "";
+    return std::string(static_cast<std::size_t>(std::lround(share / largest * kBarWidth)), '#');
+}
+
+// The histogram, with a second column of shares (the simulation's) when `other` is given.
+void writeRoundHistogram(std::ostream& out, const std::vector<double>& shares, double rest,
+                         const std::vector<double>* other, double otherRest) {
+    const std::vector<Bin> bins = roundBins(shares, rest);
+    double largest = 0.0;
+    for (const Bin& bin : bins)
+        largest = std::max(largest, binShare(shares, rest, bin));
+    TextTable table;
+    if (other != nullptr)
+        table.addRow({"Runden", "genau", "simuliert", ""});
+    else
+        table.addRow({"Runden", "Anteil", ""});
+    for (const Bin& bin : bins) {
+        const double share = binShare(shares, rest, bin);
+        std::vector<std::string> row{binLabel(bin), percentText(share)};
+        if (other != nullptr)
+            row.push_back(percentText(binShare(*other, otherRest, bin)));
+        row.push_back(bar(share, largest));
+        table.addRow(std::move(row));
+    }
+    table.write(out, true);
+}
+
+void writeRoundSharesJson(JsonWriter& json, const std::vector<double>& shares) {
+    json.beginArray();
+    for (std::size_t n = 0; n < shares.size(); ++n) {
+        if (shares[n] <= 0.0)
+            continue;
+        json.beginObject();
+        json.key("runden").unsignedInteger(n + 1);
+        json.key("anteil").number(shares[n]);
+        json.endObject();
+    }
+    json.endArray();
+}
+
+// ---- exact odds
+
+void addOutcomeRows(TextTable& table, const ExactOdds& odds) {
+    table.addRow({"nur " + fighterName(1) + " verliert", percentText(odds.only1Loses)});
+    table.addRow({"nur " + fighterName(2) + " verliert", percentText(odds.only2Loses)});
+    table.addRow({"beide verlieren", percentText(odds.bothLose)});
+    table.addRow({"kein Ende möglich", percentText(odds.noEnd)});
+    table.addRow({"Runden im Mittel", decimalText(odds.expectedRounds, 2)});
+}
+
+// Fighter i's own attack, and what fighter i loses per round (the opponent's attack).
+const AttackOdds& ownAttack(const ExactOdds& odds, std::size_t i) {
+    return i == 0 ? odds.attack1 : odds.attack2;
+}
+const AttackOdds& attackOn(const ExactOdds& odds, std::size_t i) {
+    return i == 0 ? odds.attack2 : odds.attack1;
+}
+
+void writeExactJson(JsonWriter& json, const ExactOdds& odds) {
+    json.key("nur1verliert").number(odds.only1Loses);
+    json.key("nur2verliert").number(odds.only2Loses);
+    json.key("beideVerlieren").number(odds.bothLose);
+    json.key("keinEnde").number(odds.noEnd);
+    json.key("rundenErwartet").number(odds.expectedRounds);
+    json.key("rundenVerteilung");
+    writeRoundSharesJson(json, odds.roundShares);
+    json.key("rundenVerteilungRest").number(odds.roundsRest);
+}
+
+void writeFightersJson(JsonWriter& json, const ForecastOptions& options, const ExactOdds* odds) {
+    for (std::size_t i = 0; i < 2; ++i) {
+        json.key(i == 0 ? "kaempfer1" : "kaempfer2").beginObject();
+        writeFighterJson(json, options, i);
+        if (odds != nullptr) {
+            json.key("trefferchance").number(ownAttack(*odds, i).hit);
+            json.key("parierchance").number(ownAttack(*odds, i).parried);
+            json.key("lpVerlustJeRunde").number(attackOn(*odds, i).expectedLpLoss());
+        }
+        json.endObject();
+    }
+}
+
+// ---- simulation
+
+struct SimulatedFigures {
+    Estimate only1, only2, both, cutOff;
+    std::array<Estimate, 2> hit;
+    std::array<Estimate, 2> lpLoss; // what fighter i loses per round
+    bool roundsKnown = false;
+    Estimate rounds;
+};
+
+SimulatedFigures simulatedFigures(const SimulationResult& r) {
+    SimulatedFigures f;
+    f.only1 = shareEstimate(r.only1Loses, r.fights);
+    f.only2 = shareEstimate(r.only2Loses, r.fights);
+    f.both = shareEstimate(r.bothLose, r.fights);
+    f.cutOff = shareEstimate(r.cutOff, r.fights);
+    for (std::size_t i = 0; i < 2; ++i) {
+        f.hit[i] = shareEstimate(r.attacks[i].hits, r.rounds);
+        const SimulationResult::Attack& on = r.attacks[1 - i];
+        f.lpLoss[i] = meanEstimate(on.lpLoss, on.lpLossSquares, r.rounds);
+    }
+    const std::uint64_t finished = r.fights - r.cutOff;
+    f.roundsKnown = finished > 0;
+    if (f.roundsKnown)
+        f.rounds = meanEstimate(r.finishedRounds, r.finishedRoundSquares, finished);
+    return f;
+}
+
+std::vector<double> simulatedShares(const SimulationResult& r) {
+    std::vector<double> shares(r.endedInRound.size());
+    for (std::size_t n = 0; n < shares.size(); ++n)
+        shares[n] = static_cast<double>(r.endedInRound[n]) / static_cast<double>(r.fights);
+    return shares;
+}
+
+std::string intervalText(const Estimate& e, bool share) {
+    const auto text = [share](double v) { return share ? percentText(v) : decimalText(v, 3); };
+    return text(e.low) + " bis " + text(e.high);
+}
+
+void addComparedRow(TextTable& table, std::string caption, const ExactOdds* exact,
+                    double exactValue, const Estimate& estimate, bool share) {
+    const auto text = [share](double v) { return share ? percentText(v) : decimalText(v, 3); };
+    std::vector<std::string> row{std::move(caption)};
+    if (exact != nullptr)
+        row.push_back(text(exactValue));
+    row.push_back(text(estimate.value));
+    row.push_back(intervalText(estimate, share));
+    if (exact != nullptr)
+        row.push_back(estimate.covers(exactValue) ? "" : "außerhalb");
+    table.addRow(std::move(row));
+}
+
+void writeEstimateJson(JsonWriter& json, std::string_view name, const Estimate& e) {
+    json.key(name).beginObject();
+    json.key("wert").number(e.value);
+    json.key("von").number(e.low);
+    json.key("bis").number(e.high);
+    json.endObject();
+}
+
+// ---- the fight log
+
+std::string rollText(std::int32_t value, std::int32_t roll, std::int32_t total) {
+    return number(value) + " + " + number(roll) + " = " + number(total);
+}
+
+std::string damageText(const FighterState& fighter, const FighterSetup& setup) {
+    const std::string code = setup.damageText == "0" ? "keine Waffe" : setup.damageText;
+    return number(fighter.damage) + " (" + code + ")";
+}
+
+std::string costText(std::int32_t apLoss, std::int32_t lpLoss) {
+    if (apLoss == 0 && lpLoss == 0)
+        return "kein Verlust";
+    std::string text = "verliert " + number(apLoss) + " AP";
+    if (lpLoss != 0)
+        text += " und " + number(lpLoss) + " LP";
+    return text;
+}
+
+std::string attackLine(const FighterState& attacker, const FighterState& defender,
+                       int attackerNumber, std::int32_t apLoss, std::int32_t lpLoss) {
+    const std::string head = fighterName(attackerNumber) + " greift an: ";
+    const std::string total = number(attacker.attackTotal);
+    const std::string target = fighterName(3 - attackerNumber);
+    switch (attackResult(attacker, defender)) {
+    case AttackResult::Missed:
+        return head + "daneben (" + total + " ist nicht über 20)";
+    case AttackResult::Parried:
+        return head + "pariert (" + total + " ist nicht über Abwehr " +
+               number(defender.defenceTotal) + "): " + target + " " + costText(apLoss, lpLoss);
+    case AttackResult::Hit:
+        break;
+    }
+    return head + "Treffer (" + total + " über Abwehr " + number(defender.defenceTotal) +
+           "), Schaden " + number(attacker.damage) + " gegen RK " + number(defender.armour) + ": " +
+           target + " " + costText(apLoss, lpLoss);
+}
+
+void writeRoundText(std::ostream& out, const ForecastOptions& options, const LoggedRound& round) {
+    const CombatSession& s = round.after;
+    const FighterState& f1 = s.fighter1;
+    const FighterState& f2 = s.fighter2;
+    out << "Runde " << s.roundCount << '\n';
+    TextTable table;
+    table.addRow({"", "Angriff", "Abwehr", "Schaden", "LP", "AP"});
+    const auto fighterRow = [&](const FighterState& f, int n) {
+        table.addRow({fighterName(n), rollText(f.attackValue, f.attackRoll, f.attackTotal),
+                      rollText(f.defenceValue, f.defenceRoll, f.defenceTotal),
+                      damageText(f, options.fight.fighters[static_cast<std::size_t>(n - 1)]),
+                      number(f.lp), number(f.ap)});
+    };
+    fighterRow(f1, 1);
+    fighterRow(f2, 2);
+    table.write(out);
+    out << attackLine(f1, f2, 1, wrappingSub(round.apBefore2, f2.ap),
+                      wrappingSub(round.lpBefore2, f2.lp))
+        << '\n';
+    out << attackLine(f2, f1, 2, wrappingSub(round.apBefore1, f1.ap),
+                      wrappingSub(round.lpBefore1, f1.lp))
+        << "\n\n";
+}
+
+} // namespace
+
+void writeOdds(std::ostream& out, const ForecastOptions& options, const ExactOdds& odds) {
+    if (options.json) {
+        JsonWriter json(out);
+        json.beginObject();
+        writeExactJson(json, odds);
+        writeFightersJson(json, options, &odds);
+        json.endObject();
+        out << '\n';
+        return;
+    }
+    out << "Genaue Aussichten des Kampfes (faire Würfel)\n\n";
+    TextTable fighters;
+    addFighterRows(fighters, options);
+    fighters.addRow(
+        {"Trefferchance je Runde", percentText(odds.attack1.hit), percentText(odds.attack2.hit)});
+    fighters.addRow(
+        {"pariert je Runde", percentText(odds.attack1.parried), percentText(odds.attack2.parried)});
+    fighters.addRow({"eigener LP-Verlust je Runde", decimalText(odds.attack2.expectedLpLoss(), 3),
+                     decimalText(odds.attack1.expectedLpLoss(), 3)});
+    fighters.write(out);
+    out << "\nAusgang\n";
+    TextTable outcome;
+    addOutcomeRows(outcome, odds);
+    outcome.write(out);
+    if (odds.noEnd > 0.0) {
+        out << "\nKein Angriff kann je LP kosten: der Kampf endet nie.\n";
+        return;
+    }
+    out << "\nKampfende mit Runde\n";
+    writeRoundHistogram(out, odds.roundShares, odds.roundsRest, nullptr, 0.0);
+    if (odds.roundsRest >= kListedRest)
+        out << "(Runde für Runde gerechnet bis Runde " << odds.roundShares.size()
+            << "; der Rest steht in der letzten Zeile.)\n";
+}
+
+void writeSimulation(std::ostream& out, const ForecastOptions& options, const ExactOdds* exact,
+                     const SimulationResult& result) {
+    const SimulatedFigures sim = simulatedFigures(result);
+    if (options.json) {
+        JsonWriter json(out);
+        json.beginObject();
+        if (exact != nullptr)
+            writeExactJson(json, *exact);
+        writeFightersJson(json, options, exact);
+        json.key("simulation").beginObject();
+        json.key("kaempfe").unsignedInteger(result.fights);
+        json.key("seed").unsignedInteger(options.seed);
+        json.key("rundenlimit").integer(options.roundLimit);
+        json.key("runden").unsignedInteger(result.rounds);
+        writeEstimateJson(json, "nur1verliert", sim.only1);
+        writeEstimateJson(json, "nur2verliert", sim.only2);
+        writeEstimateJson(json, "beideVerlieren", sim.both);
+        writeEstimateJson(json, "abgebrochen", sim.cutOff);
+        if (sim.roundsKnown)
+            writeEstimateJson(json, "rundenErwartet", sim.rounds);
+        else
+            json.key("rundenErwartet").null();
+        writeEstimateJson(json, "trefferchance1", sim.hit[0]);
+        writeEstimateJson(json, "trefferchance2", sim.hit[1]);
+        writeEstimateJson(json, "lpVerlustJeRunde1", sim.lpLoss[0]);
+        writeEstimateJson(json, "lpVerlustJeRunde2", sim.lpLoss[1]);
+        json.key("rundenVerteilung");
+        writeRoundSharesJson(json, simulatedShares(result));
+        json.endObject();
+        json.endObject();
+        out << '\n';
+        return;
+    }
+    out << "Simulation: " << result.fights << " Kämpfe, Startwert " << options.seed
+        << ", Rundenlimit " << options.roundLimit << "\n\n";
+    TextTable fighters;
+    addFighterRows(fighters, options);
+    fighters.write(out);
+    out << '\n';
+    if (exact == nullptr)
+        out << "Keine genaue Rechnung: LP außerhalb von " << kMinExactLp << " bis " << kMaxExactLp
+            << ".\n\n";
+
+    TextTable table;
+    std::vector<std::string> header{""};
+    if (exact != nullptr)
+        header.push_back("genau");
+    header.insert(header.end(), {"simuliert", "95-%-Intervall"});
+    table.addRow(std::move(header));
+    const ExactOdds none;
+    const ExactOdds& e = exact != nullptr ? *exact : none;
+    addComparedRow(table, "nur " + fighterName(1) + " verliert", exact, e.only1Loses, sim.only1,
+                   true);
+    addComparedRow(table, "nur " + fighterName(2) + " verliert", exact, e.only2Loses, sim.only2,
+                   true);
+    addComparedRow(table, "beide verlieren", exact, e.bothLose, sim.both, true);
+    addComparedRow(table, "kein Ende / Rundenlimit", exact, e.noEnd, sim.cutOff, true);
+    if (sim.roundsKnown)
+        addComparedRow(table, "Runden im Mittel", exact, e.expectedRounds, sim.rounds, false);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const int n = static_cast<int>(i) + 1;
+        addComparedRow(table, "Trefferchance " + fighterName(n), exact, ownAttack(e, i).hit,
+                       sim.hit[i], true);
+        addComparedRow(table, "LP-Verlust je Runde " + fighterName(n), exact,
+                       attackOn(e, i).expectedLpLoss(), sim.lpLoss[i], false);
+    }
+    table.write(out);
+    if (result.cutOff > 0)
+        out << "\n"
+            << result.cutOff << " Kämpfe nach " << options.roundLimit
+            << " Runden abgebrochen; die Runden im Mittel zählen nur die beendeten.\n";
+
+    out << "\nKampfende mit Runde\n";
+    const std::vector<double> shares = simulatedShares(result);
+    const double cutOffShare =
+        static_cast<double>(result.cutOff) / static_cast<double>(result.fights);
+    if (exact != nullptr && exact->noEnd == 0.0)
+        writeRoundHistogram(out, exact->roundShares, exact->roundsRest, &shares, cutOffShare);
+    else
+        writeRoundHistogram(out, shares, cutOffShare, nullptr, 0.0);
+}
+
+void writeFightLog(std::ostream& out, const ForecastOptions& options, const FightLog& log) {
+    if (options.json) {
+        JsonWriter json(out);
+        json.beginObject();
+        json.key("seed").unsignedInteger(options.seed);
+        json.key("runden").beginArray();
+        for (const LoggedRound& round : log.rounds) {
+            json.beginObject();
+            json.key("runde").integer(round.after.roundCount);
+            const RoundReport report(round.after);
+            for (std::size_t i = 0; i < kReportFields.size(); ++i)
+                json.key(kReportFields[i].name).integer(report.number(i));
+            json.endObject();
+        }
+        json.endArray();
+        json.key("verloren").beginArray();
+        if (log.lost1)
+            json.integer(1);
+        if (log.lost2)
+            json.integer(2);
+        json.endArray();
+        json.key("rundenlimitErreicht").boolean(log.cutOff);
+        json.endObject();
+        out << '\n';
+        return;
+    }
+    out << "Kampfverlauf, Startwert des Zufallsgenerators " << options.seed << "\n\n";
+    TextTable fighters;
+    addFighterRows(fighters, options);
+    fighters.write(out);
+    out << '\n';
+    for (const LoggedRound& round : log.rounds)
+        writeRoundText(out, options, round);
+    const auto rounds = static_cast<std::int64_t>(log.rounds.size());
+    if (log.cutOff) {
+        out << "Kein Ende nach " << rounds << " Runden (Rundenlimit).\n";
+        return;
+    }
+    out << "Kampfende nach " << rounds << (rounds == 1 ? " Runde" : " Runden") << ":\n";
+    if (log.lost1)
+        out << "Kämpfer 1 hat verloren\n";
+    if (log.lost2)
+        out << "Kämpfer 2 hat verloren\n";
+}
+
+} // namespace kampf
