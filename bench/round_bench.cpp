@@ -14,20 +14,21 @@ using namespace kampf;
 
 void roundWithReport(benchmark::State& state) {
     CombatSession session;
-    session.fighter1 = {15, 15, 18, 10, 0, 0, 70, 70, 70, 1, 0, 0, 0};
-    session.fighter2 = {15, 15, 17, 3, 0, 0, 70, 70, 70, 0, 0, 0, 0};
+    // So many LP that no fight ends, as in round_steps.
+    constexpr std::int32_t kEndless = 1'000'000'000;
+    session.fighter1 = {kEndless, kEndless, 18, 10, 0, 0, 70, 70, 70, 1, 0, 0, 0};
+    session.fighter2 = {kEndless, kEndless, 17, 3, 0, 0, 70, 70, 70, 0, 0, 0, 0};
     Dice dice;
     // Texts as the window hands them over: owned strings read every round.
     const std::string code1 = "1W6";
     const std::string code2 = "2W6";
     for (auto _ : state) {
+        // Round numbers of one or two digits, as in a real fight.
+        if (session.roundCount == 99)
+            session.roundCount = 0;
         resolveRound(session, dice, code1, code2);
         const RoundReport report(session);
         benchmark::DoNotOptimize(report);
-        // Keep the fight realistic over millions of rounds: fresh fighters, short round numbers.
-        session.fighter1.lp = session.fighter1.ap = 15;
-        session.fighter2.lp = session.fighter2.ap = 15;
-        session.roundCount %= 99;
     }
 }
 BENCHMARK(roundWithReport);

@@ -15,16 +15,21 @@ namespace {
 
 using namespace kampf;
 
+constexpr std::int32_t kEndless = 1'000'000'000;
+
+// Fighters with so many LP that no fight ends; the round number stays at one or two digits, as
+// in a real fight. The loop itself costs a compare and a store beyond the floor's.
 std::int64_t runRounds(long count) {
     CombatSession session;
+    session.fighter1 = {kEndless, kEndless, 18, 10, 0, 0, 70, 70, 70, 1, 0, 0, 0};
+    session.fighter2 = {kEndless, kEndless, 17, 3, 0, 0, 70, 70, 70, 0, 0, 0, 0};
     Dice dice;
     const std::string code1 = "1W6";
     const std::string code2 = "2W6";
     std::int64_t checksum = 0;
     for (long i = 0; i < count; ++i) {
-        session.fighter1.lp = session.fighter1.ap = 15;
-        session.fighter2.lp = session.fighter2.ap = 15;
-        session.roundCount %= 99; // fights are short: one- and two-digit rounds
+        if (session.roundCount == 99)
+            session.roundCount = 0;
         resolveRound(session, dice, code1, code2);
         const RoundReport report(session);
         checksum += report.number(0) + static_cast<std::int64_t>(report.roundLine().size());

@@ -51,8 +51,9 @@ inline constexpr std::array<ReportField, 26> kReportFields{{
 // A fighter at this many LP or fewer has lost.
 inline constexpr std::int32_t kLosingLp = 3;
 
-// One round's output as plain data. Holds its texts in fixed buffers, so building a report
-// allocates nothing.
+// One round's output as plain data. Keeps a copy of both fighters and reads the 26 numbers
+// through kReportFields when asked, and holds its line in a fixed buffer: building a report is
+// two block copies and one short number, and allocates nothing.
 class RoundReport {
 public:
     static constexpr std::size_t kNumberCount = kReportFields.size();
@@ -60,23 +61,28 @@ public:
     // Reads the session right after resolveRound; changes nothing in it.
     explicit RoundReport(const CombatSession& session);
 
-    std::int32_t number(std::size_t index) const { return numbers_[index]; }
-    const std::array<std::int32_t, kNumberCount>& numbers() const { return numbers_; }
+    // The number at `index` (0 to 25) in the order of kReportFields.
+    std::int32_t number(std::size_t index) const {
+        const ReportField& field = kReportFields[index];
+        return (field.fighter == 1 ? fighter1_ : fighter2_).*field.member;
+    }
+    std::array<std::int32_t, kNumberCount> numbers() const;
 
     // "Es ist die N Runde des Kampfes": a blank each side of the number, no full stop.
-    std::string_view roundLine() const { return {roundLine_.data(), roundLineLength_}; }
+    std::string_view roundLine() const {
+        return {roundLine_.data() + lineStart_, roundLine_.size() - lineStart_};
+    }
 
-    bool fighter1Lost() const { return fighter1Lost_; }
-    bool fighter2Lost() const { return fighter2Lost_; }
+    bool fighter1Lost() const { return fighter1_.lp <= kLosingLp; }
+    bool fighter2Lost() const { return fighter2_.lp <= kLosingLp; }
 
 private:
-    // Left uninitialised on purpose: the constructor writes every number and the used part of
-    // the line, and zeroing them first cost more than the rest of the report.
-    std::array<std::int32_t, kNumberCount> numbers_;
-    std::array<char, 48> roundLine_;
-    std::size_t roundLineLength_ = 0;
-    bool fighter1Lost_ = false;
-    bool fighter2Lost_ = false;
+    FighterState fighter1_;
+    FighterState fighter2_;
+    // The line is written from its fixed end backwards, the number first, so the text before
+    // the number lands wherever the number's length puts it and nothing is moved.
+    std::array<char, 40> roundLine_;
+    std::size_t lineStart_;
 };
 
 // Plain decimal with a leading minus for negative values, no grouping or padding. Writes at

@@ -10,6 +10,7 @@ packages=(
     fonts-liberation      # the narrow free font the window layout is measured with
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth            # running the real window headless, for screenshots and start-up figures
+    openbox x11-utils     # a window manager under Xvfb for the start-up figures; xprop waits for it
     clang libclang-rt-14-dev # libFuzzer targets
     valgrind bc           # instruction counts for the benchmarks
 )

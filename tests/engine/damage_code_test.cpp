@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace kampf {
 namespace {
@@ -70,6 +71,49 @@ TEST(DamageCode, TextsThatAreNoCodeDrawNothingAndKeepTheDamage) {
         EXPECT_EQ(fighter.damage, 7);
         EXPECT_EQ(dice.state(), Dice{}.state());
         EXPECT_EQ(findDamageCode(text), nullptr);
+    }
+}
+
+// The codes' definition, matched the plain way: whole text against each code in order.
+const DamageCode* findByComparingEach(std::string_view text) {
+    for (const DamageCode& code : kDamageCodes) {
+        if (code.text == text)
+            return &code;
+    }
+    return nullptr;
+}
+
+// Every text of three or five bytes from the codes' own bytes and their near neighbours, and
+// every one-byte change of the long code, is matched exactly as comparing with each code would.
+TEST(DamageCode, MatchingAgreesWithComparingEveryCode) {
+    const std::string_view bytes = "012345679Wx(+- \xff";
+    std::string text;
+    const auto check = [&text] {
+        ASSERT_EQ(findDamageCode(text), findByComparingEach(text)) << '"' << text << '"';
+    };
+    for (std::size_t length : {3U, 5U}) {
+        std::vector<std::size_t> digits(length, 0);
+        text.assign(length, bytes[0]);
+        for (;;) {
+            check();
+            std::size_t i = 0;
+            while (i < length && ++digits[i] == bytes.size()) {
+                digits[i] = 0;
+                text[i] = bytes[0];
+                ++i;
+            }
+            if (i == length)
+                break;
+            text[i] = bytes[digits[i]];
+        }
+    }
+    const std::string twoBlows = "2x(2W6-3)";
+    for (std::size_t i = 0; i < twoBlows.size(); ++i) {
+        for (char c : bytes) {
+            text = twoBlows;
+            text[i] = c;
+            check();
+        }
     }
 }
 

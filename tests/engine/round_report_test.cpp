@@ -1,7 +1,9 @@
 #include "engine/round_report.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace kampf {
 namespace {
@@ -79,6 +81,28 @@ TEST(RoundReport, FormatsNumbersAsPlainDecimal) {
          {std::pair{0, "0"}, std::pair{-2, "-2"}, std::pair{17, "17"},
           std::pair{1000000, "1000000"}, std::pair{-2147483647 - 1, "-2147483648"}}) {
         EXPECT_EQ(std::string(buffer, formatNumber(value, buffer)), text);
+    }
+}
+
+// Digits are written two at a time, so every length, odd and even, and every pair boundary
+// is compared with the standard conversion.
+TEST(RoundReport, FormatsEveryLengthLikeTheStandardConversion) {
+    std::vector<std::int32_t> values;
+    for (std::int32_t v = -1100; v <= 1100; ++v)
+        values.push_back(v);
+    for (std::int64_t power = 10; power <= 1000000000; power *= 10) {
+        for (std::int64_t v : {power - 1, power, power + 1, -power + 1, -power, -power - 1})
+            values.push_back(static_cast<std::int32_t>(v));
+    }
+    values.push_back(std::numeric_limits<std::int32_t>::max());
+    values.push_back(std::numeric_limits<std::int32_t>::min());
+    char buffer[11];
+    for (std::int32_t value : values) {
+        ASSERT_EQ(std::string(buffer, formatNumber(value, buffer)), std::to_string(value));
+        CombatSession session;
+        session.roundCount = value;
+        ASSERT_EQ(RoundReport(session).roundLine(),
+                  "Es ist die " + std::to_string(value) + " Runde des Kampfes");
     }
 }
 

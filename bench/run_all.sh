@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Builds the benchmarks, runs them all and prints the four figures against their budgets.
+# Usage: bench/run_all.sh [build dir]      (build/ unless given)
+#
+# The machine may be shared and noisy, so every time is a median and, where there is a
+# baseline, a ratio against it measured in the same run, the two taking turns. Instruction
+# counts (callgrind) repeat exactly and back up the times. Nothing here fails on a figure:
+# the exit code says only whether everything ran.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+rounds=${ROUND_RUNS:-9}       # alternating runs of the round benchmark, each side
+launches=${START_RUNS:-21}    # alternating launches of the start-up benchmark, each side
+clicks=1000
+
+scripts/setup.sh
+if [[ ! -f $build/CMakeCache.txt ]]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" --parallel 2 --target round_bench round_steps startup_probe \
+    minimal_window startup_bench click_bench >/dev/null
+bench=$build/bench
+
+median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+verdict() { awk -v v="$1" -v limit="$2" 'BEGIN {print (v <= limit) ? "met" : "NOT met"}'; }
+rows=()
+row() { rows+=("$(printf '| %-54s | %-34s | %-9s | %-7s |' "$@")"); }
+
+# --- One round plus its report, against the bare chain of the same seven draws.
+echo "round: $rounds alternating runs of each side..." >&2
+one_time() { # benchmark name -> ns per iteration
+    "$bench/round_bench" --benchmark_filter="^$1\$" --benchmark_min_time=0.2 \
+        --benchmark_format=csv 2>/dev/null | awk -F, -v name="$1" '$1 == "\"" name "\"" {print $3}'
+}
+round_times=() floor_times=()
+for ((i = 0; i < rounds; ++i)); do
+    round_times+=("$(one_time roundWithReport)")
+    floor_times+=("$(one_time generatorFloor)")
+done
+round_ns=$(printf '%s\n' "${round_times[@]}" | median)
+floor_ns=$(printf '%s\n' "${floor_times[@]}" | median)
+round_ratio=$(ratio "$round_ns" "$floor_ns")
+row "round + report / floor, time" "$round_ratio x ($(printf '%.1f' "$round_ns") vs $(printf '%.1f' "$floor_ns") ns)" "<= 2x" \
+    "$(verdict "$round_ratio" 2)"
+counts=$(bench/measure_round.sh "$build")
+round_ir=$(sed -n 's/^instructions per round with report: *//p' <<<"$counts")
+floor_ir=$(sed -n 's/^instructions per generator floor: *//p' <<<"$counts")
+ir_ratio=$(ratio "$round_ir" "$floor_ir")
+row "round + report / floor, instructions" "$ir_ratio x ($round_ir vs $floor_ir)" "<= 2x" "$(verdict "$ir_ratio" 2)"
+
+# --- Start-up to the first frame and peak memory, against a minimal Qt Widgets program.
+startup_rows() { # platform label, the benchmark's output
+    local out=$2 first rss
+    echo "$out" >&2
+    first=$(awk '/^first frame/ {print $NF " x (" $(NF - 2) " vs " $(NF - 1) " ms)"}' <<<"$out")
+    rss=$(awk '/^peak RSS/ {print $NF " x (" $(NF - 2) " vs " $(NF - 1) " MiB)"}' <<<"$out")
+    row "start-up to first frame, $1" "$first" "<= 1.5x" "$(verdict "${first%% *}" 1.5)"
+    row "peak RSS at first frame, $1" "$rss" "<= 1.25x" "$(verdict "${rss%% *}" 1.25)"
+}
+echo "start-up: $launches alternating launches of each side, offscreen..." >&2
+startup_rows offscreen "$(QT_QPA_PLATFORM=offscreen "$bench/startup_bench" "$launches" \
+    "$bench/startup_probe" "$bench/minimal_window")"
+
+# Instructions of the whole process (start-up, first frame, shutdown), which the load of a
+# shared machine does not move; under X they are the program's own, not the server's.
+startup_instructions() { # platform label
+    local program baseline
+    program=$(instructions_of "$bench/startup_probe")
+    baseline=$(instructions_of "$bench/minimal_window")
+    row "start-up instructions (whole process), $1" \
+        "$(ratio "$program" "$baseline") x ($(millions "$program") vs $(millions "$baseline") M)" "-" "-"
+}
+instructions_of() { # program -> instructions of one run under callgrind
+    # Only the program's own process: under X, Qt forks a helper (dbus-launch) that reports too.
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null |
+        awk '/Command:/ && !pid {pid = $1} $1 == pid && /Collected :/ {print $NF}'
+}
+millions() { awk -v n="$1" 'BEGIN {printf "%.1f", n / 1e6}'; }
+QT_QPA_PLATFORM=offscreen startup_instructions offscreen
+
+# Xvfb on a free display with a window manager, so "maximized" means what it does on a desktop.
+xvfb_pid='' wm_pid='' fd_file=$(mktemp)
+stop_display() {
+    [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    rm -f "$fd_file"
+}
+trap stop_display EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $fd_file ]] && break; sleep 0.05; done
+export DISPLAY=:$(head -n1 "$fd_file")
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
+echo "start-up: the same under Xvfb with openbox..." >&2
+startup_rows "Xvfb + openbox" "$(QT_QPA_PLATFORM=xcb "$bench/startup_bench" "$launches" \
+    "$bench/startup_probe" "$bench/minimal_window")"
+QT_QPA_PLATFORM=xcb startup_instructions "Xvfb + openbox"
+stop_display
+xvfb_pid='' wm_pid=''
+unset DISPLAY
+
+# --- The round button clicked through its real handler, offscreen, with the repaint.
+echo "click: $clicks clicks, then the same under callgrind..." >&2
+click_out=$("$bench/click_bench" "$clicks" 2>/dev/null)
+echo "$click_out" >&2
+click_us=$(sed -n 's/.*median \([0-9.]*\) us.*/\1/p' <<<"$click_out")
+row "click on \"Eine Runde generieren\", median" "$click_us us" "< 250 us" "$(verdict "$click_us" 249.999)"
+click_ir=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='*clickTimed*' \
+    "$bench/click_bench" "$clicks" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
+row "click, instructions" "$(awk -v n="$click_ir" -v c="$clicks" 'BEGIN {printf "%.0f", n / c}') per click" \
+    "(stated)" "-"
+
+echo
+printf '| %-54s | %-34s | %-9s | %-7s |\n' figure measured budget result
+printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..56})" "$(printf -- '-%.0s' {1..36})" \
+    "$(printf -- '-%.0s' {1..11})" "$(printf -- '-%.0s' {1..9})"
+printf '%s\n' "${rows[@]}"
