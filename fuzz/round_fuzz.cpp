@@ -30,9 +30,18 @@ FighterState consumeFighter(FuzzedDataProvider& data) {
     return f;
 }
 
+// The code a text names, found the plain way: whole-text comparison with each code in turn.
+const DamageCode* codeNamed(const std::string& text) {
+    for (const DamageCode& code : kDamageCodes)
+        if (text == code.text)
+            return &code;
+    return nullptr;
+}
+
 // The expected damage after rolling `code`: unchanged for no code, else within its range.
 void checkDamage(const std::string& code, std::int32_t before, std::int32_t after) {
-    const DamageCode* known = findDamageCode(code);
+    const DamageCode* known = codeNamed(code);
+    check(findDamageCode(code) == known);
     if (known == nullptr) {
         check(after == before);
         return;
