@@ -1,6 +1,7 @@
 #include "tools/kampfprognose/exact_odds.h"
 
 #include "engine/round_report.h"
+#include "tests/tools/fight_setups.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -9,17 +10,7 @@
 namespace kampf {
 namespace {
 
-FighterSetup fighter(std::int32_t lp, std::int32_t attack, std::int32_t defence,
-                     std::int32_t armour, std::string code) {
-    FighterSetup f;
-    f.values.lp = lp;
-    f.values.ap = lp;
-    f.values.attackValue = attack;
-    f.values.defenceValue = defence;
-    f.values.armour = armour;
-    f.damageText = std::move(code);
-    return f;
-}
+using test::fighter;
 
 // An attacker who always hits (over 20 and over any defence total of this defender) and a
 // defender who never does.

@@ -1,6 +1,7 @@
 #include "tools/kampfprognose/simulation.h"
 
 #include "engine/dice.h"
+#include "tests/tools/fight_setups.h"
 #include "tools/kampfprognose/exact_odds.h"
 #include "tools/kampfprognose/fight_log.h"
 #include "tools/kampfprognose/statistics.h"
@@ -12,23 +13,9 @@
 namespace kampf {
 namespace {
 
-FighterSetup fighter(std::int32_t lp, std::int32_t attack, std::int32_t defence,
-                     std::int32_t armour, std::string code) {
-    FighterSetup f;
-    f.values.lp = lp;
-    f.values.ap = lp;
-    f.values.attackValue = attack;
-    f.values.defenceValue = defence;
-    f.values.armour = armour;
-    f.damageText = std::move(code);
-    return f;
-}
+using test::fighter;
 
-FightSetup fight(FighterSetup f1, FighterSetup f2) {
-    FightSetup setup;
-    setup.fighters = {std::move(f1), std::move(f2)};
-    return setup;
-}
+using test::fight;
 
 TEST(DiceJump, AdvancingEqualsDrawingAndComposes) {
     for (const std::uint64_t steps : {0ULL, 1ULL, 7ULL, 1000ULL}) {
