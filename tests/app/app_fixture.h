@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "app/tform1.h"
+#include "tests/app/report_labels.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -91,6 +93,28 @@ protected:
     void toggle(const char* checkBoxName) {
         auto* box = control<QCheckBox>(checkBoxName);
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    }
+
+    // What a new fight shows: the round button on, the 26 numbers and both damage labels at
+    // "0", and the round line of the last round kept.
+    void expectNewFightShown(const QString& roundLine) {
+        EXPECT_TRUE(control("Button1")->isEnabled());
+        for (const char* name : kReportLabels) {
+            EXPECT_EQ(labelText(name), "0") << name;
+        }
+        EXPECT_EQ(labelText("Label11"), "0");
+        EXPECT_EQ(labelText("Label41"), "0");
+        EXPECT_EQ(labelText("Label64"), roundLine);
+    }
+
+    // Runs the event loop as the program does and returns its exit code; a loop that does not
+    // end within five seconds returns 1 instead of hanging the test.
+    static int execWithWatchdog() {
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        watchdog.start(5000);
+        return QApplication::exec();
     }
 
 private:

@@ -224,11 +224,7 @@ TEST_F(AttackModeDialogs, ClosingTheMainWindowEndsTheProgramWithADialogOpen) {
     click("Button5");
     ASSERT_TRUE(dialog(19).isVisible());
     QTimer::singleShot(0, &window(), [this] { click("Button4"); });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    watchdog.start(5000);
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(execWithWatchdog(), 0);
     EXPECT_FALSE(window().isVisible());
 }
 

@@ -12,13 +12,6 @@
 namespace kampf::test {
 namespace {
 
-// The event panel's value labels in the order of the round report.
-const char* const kReportLabels[] = {
-    "Label22", "Label23", "Label25", "Label26", "Label28", "Label29", "Label47",
-    "Label48", "Label49", "Label50", "Label51", "Label52", "Label58", "Label59",
-    "Label60", "Label61", "Label62", "Label63", "Label71", "Label72", "Label73",
-    "Label74", "Label75", "Label76", "Label77", "Label78"};
-
 using Round = ProgramTest;
 
 TEST_F(Round, WithNothingTakenOverBothFightersLoseFighterOneFirst) {
@@ -69,13 +62,7 @@ TEST_F(Round, NewFightZeroesTheNumbersAndReopensTheRoundButtonTwiceAlike) {
     for (int time = 0; time < 2; ++time) {
         SCOPED_TRACE(time);
         window().findChild<QAction*>("NeuKampf1gegen11")->trigger();
-        EXPECT_TRUE(control("Button1")->isEnabled());
-        for (const char* name : kReportLabels) {
-            EXPECT_EQ(labelText(name), "0") << name;
-        }
-        EXPECT_EQ(labelText("Label11"), "0");
-        EXPECT_EQ(labelText("Label41"), "0");
-        EXPECT_EQ(labelText("Label64"), roundLine);
+        expectNewFightShown(roundLine);
         EXPECT_EQ(control<QLineEdit>("Edit3")->text(), "18");
     }
     // The next round counts from 1 again.
@@ -153,12 +140,7 @@ TEST_F(Ending, ButtonMenuAndCloseBoxEachEndTheEventLoop) {
         window().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
         QTimer::singleShot(0, &window(), way.close);
-        // A loop that did not end fails the test instead of hanging it.
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-        watchdog.start(5000);
-        EXPECT_EQ(QApplication::exec(), 0);
+        EXPECT_EQ(execWithWatchdog(), 0);
         EXPECT_FALSE(window().isVisible());
     }
 }

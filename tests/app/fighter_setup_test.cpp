@@ -11,12 +11,6 @@ namespace {
 
 using FighterSetup = ProgramTest;
 
-const char* const kReportLabels[] = {
-    "Label22", "Label23", "Label25", "Label26", "Label28", "Label29", "Label47",
-    "Label48", "Label49", "Label50", "Label51", "Label52", "Label58", "Label59",
-    "Label60", "Label61", "Label62", "Label63", "Label71", "Label72", "Label73",
-    "Label74", "Label75", "Label76", "Label77", "Label78"};
-
 TEST_F(FighterSetup, AWholeFightFromTheFirstRoundToANewOne) {
     MessageBoxRecorder recorder;
     // Fighter 1: EW 18/10, armour 1 from the protection list, Kurzschwert.
@@ -71,13 +65,7 @@ TEST_F(FighterSetup, AWholeFightFromTheFirstRoundToANewOne) {
     click("Button2");
     EXPECT_FALSE(control("Button1")->isEnabled());
     window().findChild<QAction*>("NeuKampf1gegen11")->trigger();
-    EXPECT_TRUE(control("Button1")->isEnabled());
-    for (const char* name : kReportLabels) {
-        EXPECT_EQ(labelText(name), "0") << name;
-    }
-    EXPECT_EQ(labelText("Label11"), "0");
-    EXPECT_EQ(labelText("Label41"), "0");
-    EXPECT_EQ(labelText("Label64"), lastRound);
+    expectNewFightShown(lastRound);
     // The panels keep what the user entered.
     EXPECT_EQ(control<QLineEdit>("Edit17")->text(), "17");
     EXPECT_EQ(control<QComboBox>("ComboBox3")->currentText(), "1");

@@ -2,6 +2,7 @@
 
 #include "engine/damage_code.h"
 #include "engine/round_report.h"
+#include "tests/app/report_labels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,13 +65,6 @@ constexpr std::array<PanelNames, 2> kPanels{{
     {"ListBox1", "ComboBox1", "ComboBox3", "CheckBox1", "Button2", "Label11"},
     {"ListBox2", "ComboBox2", "ComboBox4", "CheckBox2", "Button5", "Label41"},
 }};
-
-// The event panel's value labels in the order of the round report's numbers.
-constexpr std::array<const char*, 26> kReportLabels{
-    "Label22", "Label23", "Label25", "Label26", "Label28", "Label29", "Label47",
-    "Label48", "Label49", "Label50", "Label51", "Label52", "Label58", "Label59",
-    "Label60", "Label61", "Label62", "Label63", "Label71", "Label72", "Label73",
-    "Label74", "Label75", "Label76", "Label77", "Label78"};
 
 template <typename T> T* find(QWidget& window, const char* name) {
     return window.findChild<T*>(QString::fromLatin1(name));
