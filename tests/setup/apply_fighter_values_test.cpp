@@ -1,5 +1,6 @@
-#include "platform/number_conversion.h"
 #include "setup/apply_fighter_values.h"
+
+#include "platform/number_conversion.h"
 
 #include <gtest/gtest.h>
 #include <string>

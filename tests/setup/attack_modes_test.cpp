@@ -1,5 +1,6 @@
-#include "engine/damage_code.h"
 #include "setup/attack_modes.h"
+
+#include "engine/damage_code.h"
 
 #include <gtest/gtest.h>
 #include <string>

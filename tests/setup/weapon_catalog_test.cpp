@@ -1,6 +1,7 @@
+#include "setup/weapon_catalog.h"
+
 #include "engine/damage_code.h"
 #include "setup/attack_modes.h"
-#include "setup/weapon_catalog.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
