@@ -9,8 +9,8 @@ namespace kampf {
 Program::Program() : form1_(session_, dice_) {
     // The main window comes first; then the dialogs, hidden, in the order of their table.
     dialogs_.reserve(kAttackModeDialogs.size());
-    for (const AttackModeDialogSpec& spec : kAttackModeDialogs) {
-        dialogs_.push_back(std::make_unique<AttackModeDialog>(spec, form1_));
+    for (const AttackModeDialogRow& row : kAttackModeDialogs) {
+        dialogs_.push_back(std::make_unique<AttackModeDialog>(row, form1_));
     }
     form1_.setAttackModeDialogs(this);
 }

@@ -4,11 +4,11 @@
 
 namespace kampf {
 
-AttackModeChoice::AttackModeChoice(const AttackModeDialogSpec& spec, DamageTextSink& sink)
-    : spec_(spec), sink_(sink) {}
+AttackModeChoice::AttackModeChoice(const AttackModeDialogRow& row, DamageTextSink& sink)
+    : row_(row), sink_(sink) {}
 
 void AttackModeChoice::selectMode(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= spec_.modes.size())
+    if (index < 0 || static_cast<std::size_t>(index) >= row_.modes.size())
         throw std::out_of_range("AttackModeChoice: no such mode");
     selected_ = index;
 }
@@ -19,8 +19,8 @@ void AttackModeChoice::show() {
 
 void AttackModeChoice::confirm() {
     if (selected_)
-        sink_.setDamageText(spec_.fighterNumber,
-                            spec_.modes[static_cast<std::size_t>(*selected_)].code);
+        sink_.setDamageText(row_.fighterNumber,
+                            row_.modes[static_cast<std::size_t>(*selected_)].code);
     visible_ = false;
 }
 

@@ -20,9 +20,9 @@ public:
 // dialog's own fighter.
 class AttackModeChoice {
 public:
-    AttackModeChoice(const AttackModeDialogSpec& spec, DamageTextSink& sink);
+    AttackModeChoice(const AttackModeDialogRow& row, DamageTextSink& sink);
 
-    const AttackModeDialogSpec& spec() const { return spec_; }
+    const AttackModeDialogRow& row() const { return row_; }
     std::optional<int> selectedMode() const { return selected_; }
     bool isVisible() const { return visible_; }
 
@@ -41,7 +41,7 @@ public:
     void dismiss();
 
 private:
-    const AttackModeDialogSpec& spec_;
+    const AttackModeDialogRow& row_;
     DamageTextSink& sink_;
     std::optional<int> selected_;
     bool visible_ = false;

@@ -21,21 +21,21 @@ QRect toQRect(const ControlRect& rect) {
 
 } // namespace
 
-AttackModeDialog::AttackModeDialog(const AttackModeDialogSpec& spec, DamageTextSink& sink)
-    : QWidget(nullptr, Qt::Window), choice_(spec, sink) {
-    setObjectName(QStringLiteral("Form%1").arg(spec.formNumber));
-    setWindowTitle(toQString(spec.weaponName));
-    move(spec.windowLeft, spec.windowTop);
-    resize(spec.clientWidth, spec.clientHeight);
+AttackModeDialog::AttackModeDialog(const AttackModeDialogRow& row, DamageTextSink& sink)
+    : QWidget(nullptr, Qt::Window), choice_(row, sink) {
+    setObjectName(QStringLiteral("Form%1").arg(row.formNumber));
+    setWindowTitle(toQString(row.weaponName));
+    move(row.windowLeft, row.windowTop);
+    resize(row.clientWidth, row.clientHeight);
 
     prompt_ = new QLabel(toQString(kAttackModePrompt), this);
     prompt_->setObjectName(QStringLiteral("Label1"));
-    prompt_->setGeometry(toQRect(spec.prompt));
+    prompt_->setGeometry(toQRect(row.prompt));
 
-    for (std::size_t i = 0; i < spec.modes.size(); ++i) {
-        auto* radio = new QRadioButton(toQString(spec.modes[i].caption), this);
+    for (std::size_t i = 0; i < row.modes.size(); ++i) {
+        auto* radio = new QRadioButton(toQString(row.modes[i].caption), this);
         radio->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
-        radio->setGeometry(toQRect(spec.radioButtons[i]));
+        radio->setGeometry(toQRect(row.radioButtons[i]));
         const int index = static_cast<int>(i);
         connect(radio, &QRadioButton::toggled, this, [this, index](bool checked) {
             if (checked) {
@@ -47,7 +47,7 @@ AttackModeDialog::AttackModeDialog(const AttackModeDialogSpec& spec, DamageTextS
 
     okButton_ = new QPushButton(toQString(kAttackModeOkCaption), this);
     okButton_->setObjectName(QStringLiteral("Button1"));
-    okButton_->setGeometry(toQRect(spec.okButton));
+    okButton_->setGeometry(toQRect(row.okButton));
     okButton_->setAutoDefault(false);
     connectHandler(okButton_, &QPushButton::clicked, this, &AttackModeDialog::Button1Click);
 
@@ -64,8 +64,8 @@ AttackModeDialog::AttackModeDialog(const AttackModeDialogSpec& spec, DamageTextS
         }
         return nullptr;
     };
-    for (std::size_t i = 1; i < spec.tabOrder.size(); ++i) {
-        setTabOrder(stop(spec.tabOrder[i - 1]), stop(spec.tabOrder[i]));
+    for (std::size_t i = 1; i < row.tabOrder.size(); ++i) {
+        setTabOrder(stop(row.tabOrder[i - 1]), stop(row.tabOrder[i]));
     }
 }
 

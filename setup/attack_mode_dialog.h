@@ -22,7 +22,7 @@ class AttackModeDialog : public QWidget {
 public:
     // `sink` receives the chosen code on "OK" and must outlive the dialog. The dialog starts
     // hidden, with no mode selected.
-    AttackModeDialog(const AttackModeDialogSpec& spec, DamageTextSink& sink);
+    AttackModeDialog(const AttackModeDialogRow& row, DamageTextSink& sink);
 
     const AttackModeChoice& choice() const { return choice_; }
 

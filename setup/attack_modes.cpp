@@ -2,7 +2,7 @@
 
 namespace kampf {
 
-const AttackModeDialogSpec& attackModeDialog(int fighterNumber, int modeDialog) {
+const AttackModeDialogRow& attackModeDialog(int fighterNumber, int modeDialog) {
     if (fighterNumber < 1 || fighterNumber > 2 || modeDialog < 0 || modeDialog > 8)
         throw std::out_of_range("attackModeDialog: no such dialog");
     return kAttackModeDialogs[static_cast<std::size_t>((fighterNumber - 1) * 9 + modeDialog)];

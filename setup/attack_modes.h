@@ -62,7 +62,7 @@ inline constexpr int kAttackModeClientHeight = 200;
 
 // Everything one attack-mode dialog shows and does: whose damage text it writes, its modes in
 // display order (RadioButton1 first) and where its controls sit.
-struct AttackModeDialogSpec {
+struct AttackModeDialogRow {
     int formNumber;              // 2..19: Form2..Form10 serve fighter 1, Form11..Form19 fighter 2
     std::string_view weaponName; // the window title
     int fighterNumber;           // 1 or 2
@@ -142,7 +142,7 @@ struct DialogLayout {
     BoundedList<TabStop, 4> tabOrder;
 };
 
-constexpr AttackModeDialogSpec makeDialog(int formNumber, const DialogLayout& layout) {
+constexpr AttackModeDialogRow makeDialog(int formNumber, const DialogLayout& layout) {
     const int fighterNumber = formNumber <= 10 ? 1 : 2;
     const int modeDialog = (formNumber - 2) % 9;
     const MultiModeWeapon& weapon = kMultiModeWeapons[static_cast<std::size_t>(modeDialog)];
@@ -172,7 +172,7 @@ constexpr AttackModeDialogSpec makeDialog(int formNumber, const DialogLayout& la
             layout.tabOrder};
 }
 
-constexpr std::array<AttackModeDialogSpec, 18> buildAttackModeDialogs() {
+constexpr std::array<AttackModeDialogRow, 18> buildAttackModeDialogs() {
     using enum TabStop;
     return {
         {
@@ -204,11 +204,11 @@ constexpr std::array<AttackModeDialogSpec, 18> buildAttackModeDialogs() {
 
 // The 18 dialogs in form order, Form2..Form19. The window code builds each dialog from its
 // row; the fighter-2 dialogs all open at the same place.
-inline constexpr std::array<AttackModeDialogSpec, 18> kAttackModeDialogs =
+inline constexpr std::array<AttackModeDialogRow, 18> kAttackModeDialogs =
     detail::buildAttackModeDialogs();
 
 // The dialog of `fighterNumber` (1 or 2) for the multi-mode weapon `modeDialog` (0..8), as
 // the weapon check answers it. Throws std::out_of_range for any other pair.
-const AttackModeDialogSpec& attackModeDialog(int fighterNumber, int modeDialog);
+const AttackModeDialogRow& attackModeDialog(int fighterNumber, int modeDialog);
 
 } // namespace kampf

@@ -54,29 +54,29 @@ TEST_F(AttackModeDialogs, AllEighteenWaitHiddenWithNothingChosen) {
 }
 
 TEST_F(AttackModeDialogs, EachWindowIsBuiltFromItsRow) {
-    for (const AttackModeDialogSpec& spec : kAttackModeDialogs) {
-        SCOPED_TRACE(spec.formNumber);
-        AttackModeDialog& d = dialog(spec.formNumber);
+    for (const AttackModeDialogRow& row : kAttackModeDialogs) {
+        SCOPED_TRACE(row.formNumber);
+        AttackModeDialog& d = dialog(row.formNumber);
         d.showDialog();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-        EXPECT_EQ(d.pos(), QPoint(spec.windowLeft, spec.windowTop));
+        EXPECT_EQ(d.pos(), QPoint(row.windowLeft, row.windowTop));
         EXPECT_EQ(d.size(), QSize(300, 200));
         auto* prompt = d.findChild<QLabel*>("Label1");
         EXPECT_EQ(prompt->text(), "Welche Angriffsart?");
         EXPECT_EQ(prompt->geometry(),
-                  QRect(spec.prompt.left, spec.prompt.top, spec.prompt.width, spec.prompt.height));
-        for (std::size_t i = 0; i < spec.modes.size(); ++i) {
-            QRadioButton* button = radio(spec.formNumber, static_cast<int>(i) + 1);
+                  QRect(row.prompt.left, row.prompt.top, row.prompt.width, row.prompt.height));
+        for (std::size_t i = 0; i < row.modes.size(); ++i) {
+            QRadioButton* button = radio(row.formNumber, static_cast<int>(i) + 1);
             ASSERT_NE(button, nullptr);
-            EXPECT_EQ(button->text().toStdString(), spec.modes[i].caption);
-            const ControlRect& r = spec.radioButtons[i];
+            EXPECT_EQ(button->text().toStdString(), row.modes[i].caption);
+            const ControlRect& r = row.radioButtons[i];
             EXPECT_EQ(button->geometry(), QRect(r.left, r.top, r.width, r.height));
             EXPECT_LE(button->sizeHint().width(), button->width()) << "caption clipped";
         }
         auto* okButton = d.findChild<QPushButton*>("Button1");
         EXPECT_EQ(okButton->text(), "OK");
-        EXPECT_EQ(okButton->geometry(), QRect(spec.okButton.left, spec.okButton.top,
-                                              spec.okButton.width, spec.okButton.height));
+        EXPECT_EQ(okButton->geometry(), QRect(row.okButton.left, row.okButton.top,
+                                              row.okButton.width, row.okButton.height));
         d.close();
     }
 }

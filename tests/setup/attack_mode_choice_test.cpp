@@ -33,17 +33,17 @@ TEST(AttackModeChoice, OkWithoutAChoiceWritesNothingAndCloses) {
 }
 
 TEST(AttackModeChoice, OkWritesTheChosenCodeToItsOwnFighterOnly) {
-    for (const AttackModeDialogSpec& spec : kAttackModeDialogs) {
-        for (std::size_t mode = 0; mode < spec.modes.size(); ++mode) {
-            SCOPED_TRACE(std::to_string(spec.formNumber) + " mode " + std::to_string(mode));
+    for (const AttackModeDialogRow& row : kAttackModeDialogs) {
+        for (std::size_t mode = 0; mode < row.modes.size(); ++mode) {
+            SCOPED_TRACE(std::to_string(row.formNumber) + " mode " + std::to_string(mode));
             RecordingSink sink;
-            AttackModeChoice choice(spec, sink);
+            AttackModeChoice choice(row, sink);
             choice.show();
             choice.selectMode(static_cast<int>(mode));
             EXPECT_TRUE(sink.writes.empty()) << "choosing alone must not write";
             choice.confirm();
             EXPECT_EQ(sink.writes,
-                      (Writes{{spec.fighterNumber, std::string(spec.modes[mode].code)}}));
+                      (Writes{{row.fighterNumber, std::string(row.modes[mode].code)}}));
             EXPECT_FALSE(choice.isVisible());
         }
     }

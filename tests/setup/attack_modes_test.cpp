@@ -8,7 +8,7 @@
 namespace kampf {
 namespace {
 
-std::string tabText(const AttackModeDialogSpec& dialog) {
+std::string tabText(const AttackModeDialogRow& dialog) {
     constexpr const char* kNames[] = {"RB1", "RB2", "RB3", "OK"};
     std::string text;
     for (TabStop stop : dialog.tabOrder)
@@ -46,7 +46,7 @@ TEST(AttackModeTable, WindowsAndControlsSitWhereTheyWereLaidOut) {
     };
     ASSERT_EQ(std::size(expected), kAttackModeDialogs.size());
     for (std::size_t i = 0; i < kAttackModeDialogs.size(); ++i) {
-        const AttackModeDialogSpec& d = kAttackModeDialogs[i];
+        const AttackModeDialogRow& d = kAttackModeDialogs[i];
         const Layout& e = expected[i];
         SCOPED_TRACE(e.form);
         EXPECT_EQ(d.formNumber, e.form);
@@ -80,7 +80,7 @@ TEST(AttackModeTable, RowsNameTheirWeaponFighterAndModes) {
     constexpr const char* kTitles[] = {
         "Krummsäbel",   "Lanze", "Stoßspeer",  "Anderthalbhänder", "Ogerhammer",
         "Schlachtbeil", "Glefe", "Hellebarde", "Stielhammer"};
-    for (const AttackModeDialogSpec& d : kAttackModeDialogs) {
+    for (const AttackModeDialogRow& d : kAttackModeDialogs) {
         SCOPED_TRACE(d.formNumber);
         const int row = d.formNumber - 2;
         EXPECT_EQ(d.fighterNumber, row < 9 ? 1 : 2);
@@ -98,8 +98,8 @@ TEST(AttackModeTable, RowsNameTheirWeaponFighterAndModes) {
 
 TEST(AttackModeTable, FighterTwoTwinsDifferOnlyInTheGlefeSpelling) {
     for (std::size_t row = 0; row < 9; ++row) {
-        const AttackModeDialogSpec& one = kAttackModeDialogs[row];
-        const AttackModeDialogSpec& two = kAttackModeDialogs[row + 9];
+        const AttackModeDialogRow& one = kAttackModeDialogs[row];
+        const AttackModeDialogRow& two = kAttackModeDialogs[row + 9];
         SCOPED_TRACE(std::string(one.weaponName));
         EXPECT_EQ(one.weaponName, two.weaponName);
         EXPECT_EQ(one.weaponIndex, two.weaponIndex);

@@ -129,7 +129,7 @@ TEST(WeaponCatalog, RowsAgreeWithTheirCaptionsAndWithTheEngine) {
 
 TEST(WeaponCatalog, ModeDialogRowsPointAtTheirDialogs) {
     const auto rows = WeaponCatalog::entries();
-    for (const AttackModeDialogSpec& dialog : kAttackModeDialogs) {
+    for (const AttackModeDialogRow& dialog : kAttackModeDialogs) {
         SCOPED_TRACE(dialog.formNumber);
         ASSERT_GE(dialog.weaponIndex, 0);
         ASSERT_LT(dialog.weaponIndex, 59);

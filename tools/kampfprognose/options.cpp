@@ -338,7 +338,7 @@ private:
     }
 
     std::optional<OptionError> takeMode(int fighter, const WeaponEntry& weapon,
-                                        const AttackModeDialogSpec& dialog) {
+                                        const AttackModeDialogRow& dialog) {
         const auto index = static_cast<std::size_t>(fighter - 1);
         const std::string option = "--modus" + std::to_string(fighter);
         std::string choices;
