@@ -107,7 +107,7 @@ void TForm1::showAtStart() {
 }
 
 QLabel* TForm1::damageLabel(int fighterNumber) const {
-    return fighterNumber == 1 ? ui_->Label11 : ui_->Label41;
+    return panels_[fighterNumber == 1 ? 0 : 1].damage;
 }
 
 void TForm1::setDamageText(int fighterNumber, std::string_view code) {
@@ -179,15 +179,18 @@ void TForm1::Ende1Click() {
 }
 
 void TForm1::CheckBox1Click() {
-    const bool alternative = ui_->CheckBox1->isChecked();
-    ui_->ComboBox3->setVisible(alternative);
-    ui_->ComboBox1->setVisible(!alternative);
+    showArmourList(panels_[0], ui_->CheckBox1->isChecked());
 }
 
 void TForm1::CheckBox2Click() {
-    const bool alternative = ui_->CheckBox2->isChecked();
-    ui_->ComboBox4->setVisible(alternative);
-    ui_->ComboBox2->setVisible(!alternative);
+    showArmourList(panels_[1], ui_->CheckBox2->isChecked());
+}
+
+void TForm1::showArmourList(const FighterPanel& panel, bool alternative) {
+    // The protection list is shown before the armour-class list is hidden, and hidden before
+    // it is shown again: exactly one of the two stays visible.
+    panel.protections->setVisible(alternative);
+    panel.armourClasses->setVisible(!alternative);
 }
 
 void TForm1::NeuKampf1gegen11Click() {

@@ -80,6 +80,7 @@ private:
 
     void connectHandlers();
     void applyPanel(int fighterNumber);
+    static void showArmourList(const FighterPanel& panel, bool alternative);
     void fixSizeWhenRestored();
     // The window's size when not maximized: the designed client area plus the menu bar.
     QSize restoredSize() const;
