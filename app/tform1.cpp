@@ -112,6 +112,7 @@ QLabel* TForm1::damageLabel(int fighterNumber) const {
 
 void TForm1::setDamageText(int fighterNumber, std::string_view code) {
     setLabelText(damageLabel(fighterNumber), toQString(code));
+    emit fightChanged();
 }
 
 void TForm1::Button2Click() {
@@ -138,7 +139,7 @@ void TForm1::applyPanel(int fighterNumber) {
     case ApplyAction::None:
         break;
     case ApplyAction::WriteDamageCode:
-        setDamageText(fighterNumber, result.damageCode);
+        setLabelText(damageLabel(fighterNumber), toQString(result.damageCode));
         break;
     case ApplyAction::ShowModeDialog:
         if (dialogs_ != nullptr) {
@@ -149,17 +150,23 @@ void TForm1::applyPanel(int fighterNumber) {
         messageBox(toQString(result.message), toQString(result.caption), mb::OkCancel);
         break;
     }
+    emit fightChanged();
 }
 
 void TForm1::Button1Click() {
     const std::string code1 = ui_->Label11->text().toStdString();
     const std::string code2 = ui_->Label41->text().toStdString();
-    resolveRound(session_, dice_, code1, code2);
-    const RoundReport report(session_);
-    for (std::size_t i = 0; i < reportLabels_.size(); ++i) {
-        setLabelText(reportLabels_[i], QString::number(report.number(i)));
+    if (history_.empty()) {
+        roundLineBeforeFight_ = ui_->Label64->text();
     }
-    setLabelText(ui_->Label64, toQString(report.roundLine()));
+    PlayedRound played{session_, dice_.state(), {}};
+    resolveRound(session_, dice_, code1, code2);
+    played.after = session_;
+    history_.record(played);
+    const RoundReport report(session_);
+    showReport(report);
+    // The forecast and the log follow the round before its notices, which wait for the user.
+    emit fightChanged();
     if (report.fighter1Lost()) {
         ui_->Button1->setEnabled(false);
         messageBox(notices::kFighter1Lost, notices::kFightOverCaption, mb::OkCancel);
@@ -168,6 +175,35 @@ void TForm1::Button1Click() {
         ui_->Button1->setEnabled(false);
         messageBox(notices::kFighter2Lost, notices::kFightOverCaption, mb::OkCancel);
     }
+}
+
+void TForm1::showReport(const RoundReport& report) {
+    showReportNumbers(report.numbers());
+    setLabelText(ui_->Label64, toQString(report.roundLine()));
+}
+
+void TForm1::showReportNumbers(const std::array<std::int32_t, 26>& numbers) {
+    for (std::size_t i = 0; i < reportLabels_.size(); ++i) {
+        setLabelText(reportLabels_[i], QString::number(numbers[i]));
+    }
+}
+
+void TForm1::takeBackRound() {
+    if (history_.empty()) {
+        return;
+    }
+    const PlayedRound newest = history_.takeBack();
+    session_ = newest.before;
+    dice_ = Dice(newest.diceBefore);
+    if (history_.empty()) {
+        showReportNumbers({});
+        setLabelText(ui_->Label64, roundLineBeforeFight_);
+    } else {
+        showReport(RoundReport(history_.rounds().back().after));
+    }
+    // The round was played, so the button was enabled before it.
+    ui_->Button1->setEnabled(true);
+    emit fightChanged();
 }
 
 void TForm1::Button4Click() {
@@ -195,12 +231,14 @@ void TForm1::showArmourList(const FighterPanel& panel, bool alternative) {
 
 void TForm1::NeuKampf1gegen11Click() {
     session_.reset();
+    history_.clear();
     ui_->Button1->setEnabled(true);
     for (QLabel* label : reportLabels_) {
         setLabelText(label, QStringLiteral("0"));
     }
     setLabelText(ui_->Label11, QStringLiteral("0"));
     setLabelText(ui_->Label41, QStringLiteral("0"));
+    emit fightChanged();
 }
 
 void TForm1::berdiesesProgramm1Click() {

@@ -2,6 +2,7 @@
 
 #include "engine/combat_state.h"
 #include "engine/dice.h"
+#include "engine/fight_history.h"
 #include "setup/attack_mode_choice.h"
 
 #include <QMainWindow>
@@ -13,6 +14,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+
+namespace kampf {
+class RoundReport;
+}
 
 namespace Ui {
 class TForm1;
@@ -64,6 +69,19 @@ public:
     QLabel* damageLabel(int fighterNumber) const;
     void setDamageText(int fighterNumber, std::string_view code) override;
 
+    // The rounds of the current fight, oldest first; a new fight empties it.
+    const FightHistory& history() const { return history_; }
+
+    // Puts everything back as it was before the newest round of the current fight: the fight,
+    // the generator, the event panel, the round line and the round button. Does nothing when
+    // the fight has no round yet. Generating a round afterwards plays the same round again.
+    void takeBackRound();
+
+signals:
+    // Something changed what the next round would do or what the window shows of the fight:
+    // a panel taken over, an attack mode confirmed, a round played or taken back, a new fight.
+    void fightChanged();
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -80,6 +98,9 @@ private:
 
     void connectHandlers();
     void applyPanel(int fighterNumber);
+    // Shows a round's 26 numbers and its line in the event panel.
+    void showReport(const RoundReport& report);
+    void showReportNumbers(const std::array<std::int32_t, 26>& numbers);
     static void showArmourList(const FighterPanel& panel, bool alternative);
     void fixSizeWhenRestored();
     // The window's size when not maximized: the designed client area plus the menu bar.
@@ -92,6 +113,10 @@ private:
     std::array<QLabel*, 26> reportLabels_{};
     std::array<FighterPanel, 2> panels_{};
     AttackModeDialogs* dialogs_ = nullptr;
+    FightHistory history_;
+    // The round line as it stood before the current fight's first round, for taking that
+    // round back: a new fight leaves the line of the last fight standing.
+    QString roundLineBeforeFight_;
 };
 
 // Sets a label's text and lets the label grow or shrink with it, to the right and down.

@@ -2,7 +2,7 @@
 // values and with the rounds a slow fight lasts, and the simulation, measured in rounds per
 // second on one thread.
 
-#include "tools/kampfprognose/exact_odds.h"
+#include "forecast/exact_odds.h"
 #include "tools/kampfprognose/simulation.h"
 
 #include <benchmark/benchmark.h>

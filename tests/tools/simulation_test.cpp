@@ -1,8 +1,8 @@
 #include "tools/kampfprognose/simulation.h"
 
 #include "engine/dice.h"
-#include "tests/tools/fight_setups.h"
-#include "tools/kampfprognose/exact_odds.h"
+#include "forecast/exact_odds.h"
+#include "tests/forecast/fight_setups.h"
 #include "tools/kampfprognose/fight_log.h"
 #include "tools/kampfprognose/statistics.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/combat_state.h"
 #include "engine/dice.h"
-#include "tools/kampfprognose/fight_setup.h"
+#include "forecast/fight_setup.h"
 
 #include <cstdint>
 #include <vector>

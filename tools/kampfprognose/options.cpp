@@ -2,10 +2,10 @@
 
 #include "engine/damage_code.h"
 #include "engine/dice.h"
+#include "forecast/exact_odds.h"
 #include "platform/number_conversion.h"
 #include "setup/attack_modes.h"
 #include "setup/weapon_catalog.h"
-#include "tools/kampfprognose/exact_odds.h"
 #include "tools/kampfprognose/simulation.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/kampfprognose/exact_odds.h"
+#include "forecast/exact_odds.h"
 #include "tools/kampfprognose/fight_log.h"
 #include "tools/kampfprognose/options.h"
 #include "tools/kampfprognose/simulation.h"

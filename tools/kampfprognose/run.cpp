@@ -1,7 +1,7 @@
 #include "tools/kampfprognose/run.h"
 
 #include "engine/dice.h"
-#include "tools/kampfprognose/exact_odds.h"
+#include "forecast/exact_odds.h"
 #include "tools/kampfprognose/fight_log.h"
 #include "tools/kampfprognose/options.h"
 #include "tools/kampfprognose/report.h"

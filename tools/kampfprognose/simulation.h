@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/kampfprognose/fight_setup.h"
+#include "forecast/fight_setup.h"
 
 #include <array>
 #include <atomic>

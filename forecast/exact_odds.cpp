@@ -1,4 +1,4 @@
-#include "tools/kampfprognose/exact_odds.h"
+#include "forecast/exact_odds.h"
 
 #include "engine/damage_code.h"
 #include "engine/round_report.h"

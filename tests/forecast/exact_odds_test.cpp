@@ -1,7 +1,7 @@
-#include "tools/kampfprognose/exact_odds.h"
+#include "forecast/exact_odds.h"
 
 #include "engine/round_report.h"
-#include "tests/tools/fight_setups.h"
+#include "tests/forecast/fight_setups.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

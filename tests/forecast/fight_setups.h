@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/kampfprognose/exact_odds.h"
+#include "forecast/exact_odds.h"
 
 #include <cstdint>
 #include <string>

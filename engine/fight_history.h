@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/combat_state.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kampf {
+
+// One round as it was played: the fight and the generator right before it, and the fight
+// right after it. Putting `before` and `diceBefore` back undoes the round exactly; the round's
+// report is read from `after`.
+struct PlayedRound {
+    CombatSession before;
+    std::uint64_t diceBefore = 0;
+    CombatSession after;
+
+    friend bool operator==(const PlayedRound&, const PlayedRound&) = default;
+};
+
+// The rounds of the current fight, oldest first. A new fight starts it empty; taking a round
+// back removes the newest one.
+class FightHistory {
+public:
+    const std::vector<PlayedRound>& rounds() const { return rounds_; }
+    bool empty() const { return rounds_.empty(); }
+
+    void record(const PlayedRound& round) { rounds_.push_back(round); }
+
+    // Removes the newest round and returns it. The history must not be empty.
+    PlayedRound takeBack() {
+        PlayedRound newest = rounds_.back();
+        rounds_.pop_back();
+        return newest;
+    }
+
+    void clear() { rounds_.clear(); }
+
+    friend bool operator==(const FightHistory&, const FightHistory&) = default;
+
+private:
+    std::vector<PlayedRound> rounds_;
+};
+
+} // namespace kampf
