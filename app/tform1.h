@@ -67,6 +67,8 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The entry controls of one fighter's panel, the number fields in the order of the rows.
@@ -92,6 +94,10 @@ private:
     std::array<QLabel*, 26> reportLabels_{};
     std::array<FighterPanel, 2> panels_{};
     AttackModeDialogs* dialogs_ = nullptr;
+    // Set when the window leaves the maximized state, until its size is fixed and its frame
+    // placed; the size it had then tells when the window manager has framed it anew.
+    bool restorePending_ = false;
+    QSize sizeBeforeRestore_;
 };
 
 // Sets a label's text and lets the label grow or shrink with it, to the right and down.
