@@ -7,10 +7,11 @@
 namespace kampf {
 
 Program::Program() : form1_(session_, dice_) {
-    // The main window comes first; then the dialogs, hidden, in the order of their table.
+    // The main window comes first; then the dialogs, hidden, in the order of their table, each
+    // owned by the main window so that it stays above it.
     dialogs_.reserve(kAttackModeDialogs.size());
     for (const AttackModeDialogRow& row : kAttackModeDialogs) {
-        dialogs_.push_back(std::make_unique<AttackModeDialog>(row, form1_));
+        dialogs_.push_back(std::make_unique<AttackModeDialog>(row, form1_, &form1_));
     }
     form1_.setAttackModeDialogs(this);
 }

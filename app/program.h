@@ -33,7 +33,9 @@ private:
     CombatSession session_;
     Dice dice_;
     TForm1 form1_;
-    std::vector<std::unique_ptr<AttackModeDialog>> dialogs_; // in table order, Form2 first
+    // In table order, Form2 first. Children of form1_, they are declared after it so that they
+    // go first: a child deleted before its parent leaves the parent's list.
+    std::vector<std::unique_ptr<AttackModeDialog>> dialogs_;
 };
 
 } // namespace kampf

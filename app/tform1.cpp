@@ -250,20 +250,47 @@ void TForm1::Copyright1Click() {
 }
 
 void TForm1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange) {
+    if (event->type() == QEvent::WindowStateChange &&
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) {
+        // The window manager sends the restored state before it frames the window anew.
+        sizeBeforeRestore_ = size();
+        restorePending_ = true;
         fixSizeWhenRestored();
     }
     QMainWindow::changeEvent(event);
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (event->spontaneous()) {
+        fixSizeWhenRestored();
+    }
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (event->spontaneous()) {
+        fixSizeWhenRestored();
+    }
 }
 
 void TForm1::fixSizeWhenRestored() {
     // On X11 a window whose minimum and maximum sizes are equal cannot be maximized, so the
     // size is fixed only once the window leaves the maximized state. It has no maximize
     // button, so it stays restored from then on.
+    // Nothing is asked of the window manager until it has framed the restored window, which
+    // shows as a new size: before that Qt reckons with the maximized frame (openbox gives it no
+    // border), and a request would place the outer corner a border's width off, or undo the
+    // window manager's own restore with the maximized window's place.
+    const bool framed = size() != sizeBeforeRestore_ || size() == restoredSize();
+    if (!restorePending_ || !framed) {
+        return;
+    }
+    restorePending_ = false;
+    setFixedSize(restoredSize());
     // A window that was mapped maximized has no restore place of its own with some window
     // managers, so it is put back where it belongs.
-    if ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) {
-        setFixedSize(restoredSize());
+    if (frameGeometry().topLeft() != QPoint(kRestoredLeft, kRestoredTop)) {
         move(kRestoredLeft, kRestoredTop);
     }
 }

@@ -85,6 +85,8 @@ signals:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The entry controls of one fighter's panel, the number fields in the order of the rows.
@@ -117,6 +119,10 @@ private:
     // The round line as it stood before the current fight's first round, for taking that
     // round back: a new fight leaves the line of the last fight standing.
     QString roundLineBeforeFight_;
+    // Set when the window leaves the maximized state, until its size is fixed and its frame
+    // placed; the size it had then tells when the window manager has framed it anew.
+    bool restorePending_ = false;
+    QSize sizeBeforeRestore_;
 };
 
 // Sets a label's text and lets the label grow or shrink with it, to the right and down.

@@ -11,6 +11,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth            # running the real window headless, for screenshots and start-up figures
     openbox x11-utils     # a window manager under Xvfb for the start-up figures; xprop waits for it
+    xdotool wmctrl        # real clicks and window states in the window-manager check
+    imagemagick           # screenshots of the real windows (import)
     clang libclang-rt-14-dev # libFuzzer targets
     valgrind bc           # instruction counts for the benchmarks
 )

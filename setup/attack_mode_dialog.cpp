@@ -2,7 +2,6 @@
 
 #include "platform/application.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,10 +18,17 @@ QRect toQRect(const ControlRect& rect) {
     return {rect.left, rect.top, rect.width, rect.height};
 }
 
+// A dialog's title bar offers no minimize or maximize button unless asked for; these windows
+// keep the full set of an ordinary window, and their border stays sizeable.
+constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::WindowTitleHint |
+                                         Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                         Qt::WindowCloseButtonHint;
+
 } // namespace
 
-AttackModeDialog::AttackModeDialog(const AttackModeDialogRow& row, DamageTextSink& sink)
-    : QWidget(nullptr, Qt::Window), choice_(row, sink) {
+AttackModeDialog::AttackModeDialog(const AttackModeDialogRow& row, DamageTextSink& sink,
+                                   QWidget* owner)
+    : QDialog(owner, kDialogFlags), choice_(row, sink) {
     setObjectName(QStringLiteral("Form%1").arg(row.formNumber));
     setWindowTitle(toQString(row.weaponName));
     move(row.windowLeft, row.windowTop);
@@ -81,9 +87,10 @@ void AttackModeDialog::Button1Click() {
     hide();
 }
 
-void AttackModeDialog::closeEvent(QCloseEvent* event) {
+void AttackModeDialog::reject() {
+    // QDialog's close box and Escape both end here.
     choice_.dismiss();
-    event->accept();
+    QDialog::reject();
 }
 
 void AttackModeDialog::selectMode(int index) {

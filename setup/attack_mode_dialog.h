@@ -3,7 +3,7 @@
 #include "setup/attack_mode_choice.h"
 #include "setup/attack_modes.h"
 
-#include <QWidget>
+#include <QDialog>
 #include <array>
 
 class QLabel;
@@ -12,17 +12,18 @@ class QRadioButton;
 
 namespace kampf {
 
-// One attack-mode dialog as a window of its own, built from its row of the dialog table: the
-// weapon's name as title, the prompt, one radio button per mode and "OK". It is not modal: the
-// main window stays usable while it is open. The choice lives in an AttackModeChoice, so it
-// survives hiding, showing again and a new fight; only "OK" writes the fighter's damage text.
-class AttackModeDialog : public QWidget {
+// One attack-mode dialog, built from its row of the dialog table: the weapon's name as title,
+// the prompt, one radio button per mode and "OK". It is a dialog owned by the main window, so it
+// stays above that window and is announced as a dialog, but it is not modal: the main window
+// stays usable while it is open. The choice lives in an AttackModeChoice, so it survives hiding,
+// showing again and a new fight; only "OK" writes the fighter's damage text.
+class AttackModeDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // `sink` receives the chosen code on "OK" and must outlive the dialog. The dialog starts
-    // hidden, with no mode selected.
-    AttackModeDialog(const AttackModeDialogRow& row, DamageTextSink& sink);
+    // `sink` receives the chosen code on "OK" and must outlive the dialog; `owner` is the main
+    // window, which the dialog stays above. The dialog starts hidden, with no mode selected.
+    AttackModeDialog(const AttackModeDialogRow& row, DamageTextSink& sink, QWidget* owner);
 
     const AttackModeChoice& choice() const { return choice_; }
 
@@ -33,9 +34,8 @@ public:
     // "OK": writes the selected mode's code, if any, and hides the dialog.
     void Button1Click();
 
-protected:
-    // The close box hides the dialog and writes nothing.
-    void closeEvent(QCloseEvent* event) override;
+    // The close box (and Escape, as in every dialog): hides the dialog and writes nothing.
+    void reject() override;
 
 private:
     void selectMode(int index);

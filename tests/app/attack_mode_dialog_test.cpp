@@ -5,6 +5,7 @@
 #include "tests/app/app_fixture.h"
 #include "tests/support/message_box_recorder.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QRadioButton>
 #include <algorithm>
@@ -51,6 +52,56 @@ TEST_F(AttackModeDialogs, AllEighteenWaitHiddenWithNothingChosen) {
         EXPECT_FALSE(d.choice().selectedMode().has_value());
         EXPECT_FALSE(checkedModes(form).contains('x'));
     }
+}
+
+TEST_F(AttackModeDialogs, EachIsANonModalDialogOfTheMainWindowAnnouncedAsADialog) {
+    for (int form = 2; form <= 19; ++form) {
+        SCOPED_TRACE(form);
+        AttackModeDialog& d = dialog(form);
+        EXPECT_EQ(d.parentWidget(), &window());
+        EXPECT_TRUE(d.isWindow());
+        EXPECT_FALSE(d.isModal());
+        EXPECT_EQ(d.windowModality(), Qt::NonModal);
+        // The title bar of an ordinary window: system menu, minimize, maximize, close.
+        const Qt::WindowFlags flags = d.windowFlags();
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+        for (Qt::WindowType hint :
+             {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+              Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint}) {
+            EXPECT_TRUE(flags & hint) << hint;
+        }
+        EXPECT_FALSE(flags & Qt::MSWindowsFixedSizeDialogHint);
+
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&d);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::Dialog);
+        EXPECT_EQ(accessible->text(QAccessible::Name), d.windowTitle());
+    }
+}
+
+TEST_F(AttackModeDialogs, MainWindowTakesClicksWhileTwoDialogsAreOpen) {
+    chooseWeapon("ListBox1", "Lanze");
+    click("Button2");
+    pick(3, 2);
+    chooseWeapon("ListBox2", "Glefe");
+    click("Button5");
+    ASSERT_TRUE(dialog(3).isVisible());
+    ASSERT_TRUE(dialog(17).isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Typing, ticking and the round button on the main window all still act.
+    type("Edit1", "40");
+    EXPECT_EQ(control<QLineEdit>("Edit1")->text(), "40");
+    toggle("CheckBox1");
+    EXPECT_TRUE(control<QComboBox>("ComboBox3")->isVisible());
+    click("Button1");
+    EXPECT_EQ(labelText("Label64"), "Es ist die 1 Runde des Kampfes");
+    EXPECT_TRUE(dialog(3).isVisible());
+    EXPECT_TRUE(dialog(17).isVisible());
+
+    ok(3);
+    EXPECT_EQ(labelText("Label11"), "2W6+2");
+    EXPECT_TRUE(dialog(17).isVisible());
 }
 
 TEST_F(AttackModeDialogs, EachWindowIsBuiltFromItsRow) {
@@ -182,6 +233,11 @@ TEST_F(AttackModeDialogs, SelectionSurvivesHidingCloseBoxAndANewFight) {
     EXPECT_EQ(checkedModes(2), "-x");
     dialog(2).close(); // the close box writes nothing
     EXPECT_FALSE(dialog(2).isVisible());
+    EXPECT_EQ(labelText("Label11"), "0");
+    click("Button2");
+    QTest::keyClick(&dialog(2), Qt::Key_Escape); // nor does Escape
+    EXPECT_FALSE(dialog(2).isVisible());
+    EXPECT_FALSE(dialog(2).choice().isVisible());
     EXPECT_EQ(labelText("Label11"), "0");
 
     window().findChild<QAction*>("NeuKampf1gegen11")->trigger();
