@@ -2,6 +2,7 @@
 // actions and a closing line; exits non-zero at the first broken rule.
 
 #include "tests/app/random_user.h"
+#include "tests/support/temporary_home.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const kampf::test::TemporaryHome home;
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     const long actions = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 200000;
