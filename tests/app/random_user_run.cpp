@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (action % 10000 == 0)
-            std::printf("%ld actions, %d rounds, %d message boxes\n", action, user.roundsPlayed(),
-                        user.boxesShown());
+            std::printf("%ld actions, %d rounds, %d message boxes, %d fights opened\n", action,
+                        user.roundsPlayed(), user.boxesShown(), user.fightsOpened());
     }
     std::printf("%ld passed, 0 failed: %ld random actions with seed %u, %d rounds, %d boxes\n",
                 actions, actions, seed, user.roundsPlayed(), user.boxesShown());
