@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/fight_files.h"
 #include "app/tform1.h"
 #include "engine/combat_state.h"
 #include "engine/dice.h"
@@ -19,23 +20,37 @@ public:
     Program& operator=(const Program&) = delete;
 
     // Shows the main window, maximized; the dialogs stay hidden until a panel asks for one.
-    void start();
+    // Then opens `fightFile` when one is given, or offers the copy of the last unsaved fight.
+    void start(const QString& fightFile = {});
 
     TForm1& Form1() { return form1_; }
     // The fight as it stands, for checks from outside the windows.
     const CombatSession& session() const { return session_; }
     // The attack-mode dialogs Form2 to Form19: 2 to 10 serve fighter 1, 11 to 19 fighter 2.
     AttackModeDialog& Form(int formNumber);
+    FightFiles& fightFiles() { return *fightFiles_; }
+
+    // Everything a fight file holds: the main window's part and the dialogs' choices.
+    SavedFight captureFight() const;
+    // Puts a saved fight back into the main window (TForm1::restoreFight) and every
+    // attack-mode dialog's choice; open dialogs stay open.
+    void restoreFight(const SavedFight& fight);
 
 private:
     void showModeDialog(int fighterNumber, int modeDialog) override;
+    static void restoreChoice(AttackModeDialog& dialog, std::optional<int> mode);
 
     CombatSession session_;
     Dice dice_;
     TForm1 form1_;
+<<<<<<< HEAD
     // In table order, Form2 first. Children of form1_, they are declared after it so that they
     // go first: a child deleted before its parent leaves the parent's list.
     std::vector<std::unique_ptr<AttackModeDialog>> dialogs_;
+=======
+    std::vector<std::unique_ptr<AttackModeDialog>> dialogs_; // in table order, Form2 first
+    std::unique_ptr<FightFiles> fightFiles_;
+>>>>>>> i12
 };
 
 } // namespace kampf

@@ -15,7 +15,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace kampf {
 
@@ -67,12 +69,14 @@ TForm1::TForm1(CombatSession& session, Dice& dice)
         {ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5, ui_->Edit6, ui_->Edit7},
         ui_->ComboBox1,
         ui_->ComboBox3,
+        ui_->CheckBox1,
         ui_->ListBox1,
         ui_->Label11};
     panels_[1] = {
         {ui_->Edit16, ui_->Edit15, ui_->Edit17, ui_->Edit18, ui_->Edit19, ui_->Edit20, ui_->Edit21},
         ui_->ComboBox2,
         ui_->ComboBox4,
+        ui_->CheckBox2,
         ui_->ListBox2,
         ui_->Label41};
     for (const FighterPanel& panel : panels_) {
@@ -203,6 +207,71 @@ void TForm1::takeBackRound() {
     }
     // The round was played, so the button was enabled before it.
     ui_->Button1->setEnabled(true);
+    emit fightChanged();
+}
+
+SavedFight TForm1::captureFight() const {
+    SavedFight fight;
+    for (std::size_t i = 0; i < panels_.size(); ++i) {
+        const FighterPanel& panel = panels_[i];
+        SavedPanel& saved = fight.panels[i];
+        for (std::size_t field = 0; field < panel.numbers.size(); ++field) {
+            saved.numberTexts[field] = panel.numbers[field]->text().toStdString();
+        }
+        const auto position = [](int index) {
+            return index < 0 ? std::nullopt : std::optional<std::int32_t>(index);
+        };
+        saved.weaponIndex = position(selectedRow(panel.weapons));
+        saved.armourClassIndex = position(panel.armourClasses->currentIndex());
+        saved.protectionIndex = position(panel.protections->currentIndex());
+        saved.alternative = panel.alternative->isChecked();
+        saved.damageText = panel.damage->text().toStdString();
+    }
+    fight.session = session_;
+    fight.diceState = dice_.state();
+    fight.history = history_;
+    fight.roundLineBeforeFight =
+        (history_.empty() ? ui_->Label64->text() : roundLineBeforeFight_).toStdString();
+    return fight;
+}
+
+void TForm1::restoreFight(const SavedFight& fight) {
+    for (std::size_t i = 0; i < panels_.size(); ++i) {
+        const FighterPanel& panel = panels_[i];
+        const SavedPanel& saved = fight.panels[i];
+        for (std::size_t field = 0; field < panel.numbers.size(); ++field) {
+            panel.numbers[field]->setText(QString::fromStdString(saved.numberTexts[field]));
+        }
+        panel.weapons->clearSelection();
+        panel.weapons->setCurrentRow(saved.weaponIndex.value_or(-1));
+        if (saved.weaponIndex) {
+            panel.weapons->scrollToItem(panel.weapons->currentItem());
+        }
+        for (const auto& [combo, index] : {std::pair(panel.armourClasses, saved.armourClassIndex),
+                                           std::pair(panel.protections, saved.protectionIndex)}) {
+            combo->setCurrentIndex(index.value_or(-1));
+            if (!index) {
+                combo->setEditText(combo->property("prompt").toString());
+            }
+        }
+        panel.alternative->setChecked(saved.alternative);
+        showArmourList(panel, saved.alternative);
+        setLabelText(panel.damage, QString::fromStdString(saved.damageText));
+    }
+    session_ = fight.session;
+    dice_ = Dice(fight.diceState);
+    history_ = fight.history;
+    roundLineBeforeFight_ = QString::fromStdString(fight.roundLineBeforeFight);
+    bool lost = false;
+    if (history_.empty()) {
+        showReportNumbers({});
+        setLabelText(ui_->Label64, roundLineBeforeFight_);
+    } else {
+        const RoundReport report(history_.rounds().back().after);
+        showReport(report);
+        lost = report.fighter1Lost() || report.fighter2Lost();
+    }
+    ui_->Button1->setEnabled(!lost);
     emit fightChanged();
 }
 

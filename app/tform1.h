@@ -3,6 +3,7 @@
 #include "engine/combat_state.h"
 #include "engine/dice.h"
 #include "engine/fight_history.h"
+#include "fightfile/fight_file.h"
 #include "setup/attack_mode_choice.h"
 
 #include <QMainWindow>
@@ -10,6 +11,7 @@
 #include <array>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -77,6 +79,18 @@ public:
     // the fight has no round yet. Generating a round afterwards plays the same round again.
     void takeBackRound();
 
+    // What the window holds of the fight, for a fight file: both panels as they stand (without
+    // the attack-mode dialogs' choices, which live in the dialogs), the fight, the generator,
+    // the rounds and the round line before the first round.
+    SavedFight captureFight() const;
+
+    // Puts a saved fight back: the panels (fields, lists, switches, damage labels), the fight,
+    // the generator and the rounds. The event panel shows the newest round, or zeros and the
+    // saved round line when there is none; the round button is disabled exactly when the
+    // newest round left a loser. The next round is the one that would have followed when the
+    // fight was saved. Leaves the attack-mode dialogs alone; emits fightChanged.
+    void restoreFight(const SavedFight& fight);
+
 signals:
     // Something changed what the next round would do or what the window shows of the fight:
     // a panel taken over, an attack mode confirmed, a round played or taken back, a new fight.
@@ -94,6 +108,7 @@ private:
         std::array<QLineEdit*, 7> numbers;
         QComboBox* armourClasses;
         QComboBox* protections;
+        QCheckBox* alternative;
         QListWidget* weapons;
         QLabel* damage;
     };

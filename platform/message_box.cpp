@@ -29,6 +29,12 @@ int execMessageBox(const QString& text, const QString& caption, int flags) {
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setIcon((flags & 0xf0) == mb::IconError ? QMessageBox::Critical : QMessageBox::NoIcon);
+    if ((flags & 0x0f) == mb::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? mb::IdYes : mb::IdNo;
+    }
     const bool withCancel = (flags & 0x0f) == mb::OkCancel;
     box.setStandardButtons(withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);

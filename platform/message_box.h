@@ -7,20 +7,23 @@ namespace kampf {
 
 // The flags of the application's message box, combined by or: the low four bits pick the
 // buttons, the next four the icon. Every message of the program itself uses OkCancel with no
-// icon; the standard exception display uses Ok with IconError.
+// icon; the standard exception display uses Ok with IconError; a question uses YesNo.
 namespace mb {
 inline constexpr int Ok = 0x00;
 inline constexpr int OkCancel = 0x01;
+inline constexpr int YesNo = 0x04;
 inline constexpr int IconError = 0x10;
 
 // What messageBox returns: the button that closed the box.
 inline constexpr int IdOk = 1;
 inline constexpr int IdCancel = 2;
+inline constexpr int IdYes = 6;
+inline constexpr int IdNo = 7;
 } // namespace mb
 
 // The application's modal message box: `text` under the title `caption`, buttons and icon as
 // `flags` say. Returns once the user has closed the box, with the button pressed (closing it
-// by its close box or Escape counts as Cancel, or as OK when there is no Cancel). Every modal
+// by its close box or Escape counts as Cancel or No, or as OK when there is neither). Every modal
 // box of the program goes through here, so a test can watch them all.
 int messageBox(const QString& text, const QString& caption, int flags);
 

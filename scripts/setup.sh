@@ -9,6 +9,8 @@ packages=(
     qt6-translations-l10n # German texts of Qt's standard buttons ("Abbrechen")
     fonts-liberation      # the narrow free font the window layout is measured with
     libgtest-dev libgmock-dev libbenchmark-dev
+    nlohmann-json3-dev    # fight files (JSON), read and written by the window and kampfprognose
+    desktop-file-utils    # desktop-file-validate checks the menu entry with its MIME type
     xvfb xauth            # running the real window headless, for screenshots and start-up figures
     openbox x11-utils     # a window manager under Xvfb for the start-up figures; xprop waits for it
     xdotool wmctrl        # real clicks and window states in the window-manager check

@@ -13,6 +13,13 @@ void AttackModeChoice::selectMode(int index) {
     selected_ = index;
 }
 
+void AttackModeChoice::restore(std::optional<int> mode) {
+    if (mode)
+        selectMode(*mode);
+    else
+        selected_.reset();
+}
+
 void AttackModeChoice::show() {
     visible_ = true;
 }

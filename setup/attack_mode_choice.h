@@ -30,6 +30,10 @@ public:
     // Writes nothing. Throws std::out_of_range for an index the dialog does not offer.
     void selectMode(int index);
 
+    // Puts a saved choice back, no mode included; writes nothing and leaves the visibility.
+    // Throws std::out_of_range for an index the dialog does not offer.
+    void restore(std::optional<int> mode);
+
     // Makes the dialog visible; an open dialog stays as it is, selection included.
     void show();
 

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -294,7 +295,7 @@ TEST_F(MainWindow, PanelsStartEmptyOfChoicesWithTheArmourClassListShown) {
     EXPECT_TRUE(control("Button1")->isEnabled());
 }
 
-TEST_F(MainWindow, MenuHoldsTwoMenusOfTwoPlainCommands) {
+TEST_F(MainWindow, MenuHoldsTwoMenusWithTheirPlainCommandsInOrder) {
     auto* bar = control<QMenuBar>("MainMenu1");
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(window().menuBar(), bar);
@@ -318,7 +319,13 @@ TEST_F(MainWindow, MenuHoldsTwoMenusOfTwoPlainCommands) {
         EXPECT_EQ(menu->title(), QString::fromUtf8(expected[i].menuTitle));
         std::vector<std::pair<std::string, std::string>> actions;
         for (QAction* action : menu->actions()) {
-            actions.emplace_back(action->objectName().toStdString(), action->text().toStdString());
+            // Items added beyond these four (the fight files) are checked with their feature.
+            const std::string name = action->objectName().toStdString();
+            if (std::none_of(expected[i].actions.begin(), expected[i].actions.end(),
+                             [&](const auto& item) { return item.first == name; })) {
+                continue;
+            }
+            actions.emplace_back(name, action->text().toStdString());
             EXPECT_TRUE(action->isEnabled());
             EXPECT_FALSE(action->isCheckable());
             EXPECT_TRUE(action->shortcut().isEmpty());

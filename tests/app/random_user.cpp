@@ -100,15 +100,17 @@ QString RandomUser::randomText() {
 std::string RandomUser::step() {
     using Action = void (RandomUser::*)();
     // Weighted towards what fills a fight: typing, choosing and pressing.
-    static constexpr std::array<Action, 12> kActions{
-        &RandomUser::typeIntoField, &RandomUser::typeIntoField,      &RandomUser::chooseWeapon,
-        &RandomUser::chooseArmour,  &RandomUser::toggleArmourSwitch, &RandomUser::pressApply,
-        &RandomUser::pressApply,    &RandomUser::pressRound,         &RandomUser::pressRound,
-        &RandomUser::startNewFight, &RandomUser::workADialog,        &RandomUser::showANotice,
+    static constexpr std::array<Action, 13> kActions{
+        &RandomUser::typeIntoField,    &RandomUser::typeIntoField,      &RandomUser::chooseWeapon,
+        &RandomUser::chooseArmour,     &RandomUser::toggleArmourSwitch, &RandomUser::pressApply,
+        &RandomUser::pressApply,       &RandomUser::pressRound,         &RandomUser::pressRound,
+        &RandomUser::startNewFight,    &RandomUser::workADialog,        &RandomUser::showANotice,
+        &RandomUser::saveOrOpenAFight,
     };
+    fileProblem_.clear();
     (this->*kActions[static_cast<std::size_t>(pick(static_cast<int>(kActions.size())))])();
     QCoreApplication::processEvents();
-    const std::string problem = checkInvariants();
+    const std::string problem = fileProblem_.empty() ? checkInvariants() : fileProblem_;
     return problem.empty() ? problem : problem + " (after: " + lastAction_ + ")";
 }
 
@@ -201,6 +203,49 @@ void RandomUser::workADialog() {
     } else {
         dialog.close();
     }
+}
+
+void RandomUser::saveOrOpenAFight() {
+    // Three names: saving over an older file and opening one saved long ago both happen.
+    const int number = pick(4);
+    const QString path = folder_.filePath(QStringLiteral("kampf%1.kampf").arg(number));
+    FightFiles& files = program_.fightFiles();
+    const SavedFight before = program_.captureFight();
+    if (pick(2) == 0 && number < 3) {
+        lastAction_ = "save " + path.toStdString();
+        if (!files.saveTo(path))
+            fileProblem_ = "saving failed";
+        else if (!(program_.captureFight() == before))
+            fileProblem_ = "saving changed the fight";
+        savedFights_[number] = before;
+        return;
+    }
+    lastAction_ = "open " + path.toStdString();
+    const auto saved = savedFights_.find(number);
+    if (files.open(path) != (saved != savedFights_.end()))
+        fileProblem_ = "a saved file did not open, or a missing one did";
+    else if (saved == savedFights_.end() && !(program_.captureFight() == before))
+        fileProblem_ = "a file that failed to open changed the fight";
+    else if (saved != savedFights_.end() && !(program_.captureFight() == saved->second))
+        fileProblem_ = "the fight opened is not the fight saved";
+    else if (saved != savedFights_.end()) {
+        ++fightsOpened_;
+        expectShownFight(saved->second);
+    }
+}
+
+void RandomUser::expectShownFight(const SavedFight& fight) {
+    if (fight.history.empty()) {
+        expectedNumbers_.fill(0);
+        expectedRoundLine_ = QString::fromStdString(fight.roundLineBeforeFight);
+        loserAnnounced_ = false;
+        return;
+    }
+    const RoundReport report(fight.history.rounds().back().after);
+    expectedNumbers_ = report.numbers();
+    expectedRoundLine_ = QString::fromUtf8(report.roundLine().data(),
+                                           static_cast<qsizetype>(report.roundLine().size()));
+    loserAnnounced_ = report.fighter1Lost() || report.fighter2Lost();
 }
 
 void RandomUser::showANotice() {

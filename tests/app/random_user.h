@@ -5,8 +5,10 @@
 #include "platform/message_box.h"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <random>
 #include <string>
 
@@ -29,6 +31,7 @@ public:
 
     int boxesShown() const { return boxesShown_; }
     int roundsPlayed() const { return roundsPlayed_; }
+    int fightsOpened() const { return fightsOpened_; }
 
 private:
     void typeIntoField();
@@ -40,6 +43,8 @@ private:
     void startNewFight();
     void workADialog();
     void showANotice();
+    void saveOrOpenAFight();
+    void expectShownFight(const SavedFight& fight);
 
     std::string checkInvariants() const;
     std::string checkEventPanel() const;
@@ -52,6 +57,7 @@ private:
     std::string lastAction_;
     int boxesShown_ = 0;
     int roundsPlayed_ = 0;
+    int fightsOpened_ = 0;
     bool loserAnnounced_ = false;
     bool newFightLeftState_ = false;
     bool unnamedBox_ = false;
@@ -59,6 +65,11 @@ private:
     // Values taken over since then change the fight, not the panel.
     std::array<std::int32_t, RoundReport::kNumberCount> expectedNumbers_{};
     QString expectedRoundLine_ = QStringLiteral("Es ist die 0 Runde des Kampfes.");
+    // Fight files go to a folder of the run's own; each name maps to the fight saved there.
+    QTemporaryDir folder_;
+    std::map<int, SavedFight> savedFights_;
+    // What a save or an open did wrong, reported after the action.
+    std::string fileProblem_;
 };
 
 } // namespace kampf::test

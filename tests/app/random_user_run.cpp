@@ -2,6 +2,7 @@
 // actions and a closing line; exits non-zero at the first broken rule.
 
 #include "tests/app/random_user.h"
+#include "tests/support/temporary_home.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const kampf::test::TemporaryHome home;
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     const long actions = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 200000;
@@ -24,8 +26,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (action % 10000 == 0)
-            std::printf("%ld actions, %d rounds, %d message boxes\n", action, user.roundsPlayed(),
-                        user.boxesShown());
+            std::printf("%ld actions, %d rounds, %d message boxes, %d fights opened\n", action,
+                        user.roundsPlayed(), user.boxesShown(), user.fightsOpened());
     }
     std::printf("%ld passed, 0 failed: %ld random actions with seed %u, %d rounds, %d boxes\n",
                 actions, actions, seed, user.roundsPlayed(), user.boxesShown());

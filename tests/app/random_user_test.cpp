@@ -12,8 +12,9 @@ TEST_F(ProgramTest, SurvivesARandomUserAndKeepsTheWindowsConsistent) {
         const std::string problem = user.step();
         ASSERT_EQ(problem, "") << "at action " << action;
     }
-    // The run reached the parts that matter: rounds, ended fights and message boxes.
+    // The run reached the parts that matter: rounds, ended fights, message boxes and files.
     EXPECT_GT(user.roundsPlayed(), 100);
+    EXPECT_GT(user.fightsOpened(), 20);
     EXPECT_GT(user.boxesShown(), 100);
 }
 

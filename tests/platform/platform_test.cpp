@@ -28,6 +28,8 @@ TEST(MessageBox, RealBoxShowsButtonsAndIconAsTheFlagsSay) {
         {mb::OkCancel, QMessageBox::Cancel, QMessageBox::NoIcon, {"Abbrechen", "OK"}, mb::IdCancel},
         {mb::OkCancel, QMessageBox::Ok, QMessageBox::NoIcon, {"Abbrechen", "OK"}, mb::IdOk},
         {mb::Ok | mb::IconError, QMessageBox::Ok, QMessageBox::Critical, {"OK"}, mb::IdOk},
+        {mb::YesNo, QMessageBox::Yes, QMessageBox::NoIcon, {"&Ja", "&Nein"}, mb::IdYes},
+        {mb::YesNo, QMessageBox::No, QMessageBox::NoIcon, {"&Ja", "&Nein"}, mb::IdNo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);

@@ -1,9 +1,11 @@
 #include "tools/kampfprognose/options.h"
 
 #include "engine/dice.h"
+#include "fightfile/fight_file.h"
 #include "tools/kampfprognose/run.h"
 
 #include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -207,6 +209,61 @@ TEST(KampfprognoseProgram, ExitStatusAndStreams) {
     const ProgramRun odds = runProgram("--json --angriff1 15 --schaden1 1W6 --lp2 4");
     EXPECT_EQ(odds.status, 0);
     EXPECT_EQ(odds.output.rfind("{\"nur1verliert\":", 0), 0U) << odds.output;
+}
+
+// A saved fight in a file of its own; removed with the object.
+struct FightFileOnDisk {
+    explicit FightFileOnDisk(const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    ~FightFileOnDisk() { std::remove(path.c_str()); }
+    std::string path = ::testing::TempDir() + "kampfprognose_test.kampf";
+};
+
+TEST(ForecastOptions, AFightFileGivesBothFightersAndOtherOptionsOverrideSingleValues) {
+    SavedFight saved;
+    saved.roundLineBeforeFight = "Es ist die 0 Runde des Kampfes.";
+    saved.panels[0].damageText = "3W6+3";
+    saved.panels[1].damageText = "0";
+    saved.session.fighter1 = {9, 4, 18, 10, 0, 0, 70, 70, 70, 1, 6, 0, 0};
+    saved.session.fighter2 = {12, 15, 17, 3, 0, 0, 70, 70, 70, 0, 2, 0, 0};
+    CombatSession start = saved.session;
+    start.fighter1.lp = 15;
+    start.fighter2.lp = 20;
+    saved.history.record({start, 1, saved.session});
+    const FightFileOnDisk file(writeFightFile(saved));
+
+    const auto result = parse({"--datei", file.path, "--angriff2", "5", "--jetzt-lp1", "8"});
+    ASSERT_TRUE(std::holds_alternative<ForecastOptions>(result))
+        << std::get<OptionError>(result).message;
+    const ForecastOptions& options = std::get<ForecastOptions>(result);
+    FighterState expected1 = saved.session.fighter1;
+    expected1.lp = 8;
+    FighterState expected2 = saved.session.fighter2;
+    expected2.attackValue = 5;
+    EXPECT_EQ(options.fight.fighters[0].values, expected1);
+    EXPECT_EQ(options.fight.fighters[1].values, expected2);
+    EXPECT_EQ(options.enteredLp, (std::array<std::int32_t, 2>{15, 20}));
+    EXPECT_EQ(options.currentLp[1], 12);
+    EXPECT_EQ(options.fight.fighters[0].damageText, "3W6+3");
+    EXPECT_EQ(options.fight.fighters[1].damageText, "0");
+
+    // A weapon given on the command line replaces the file's.
+    const auto armed = parse({"--datei=" + file.path, "--waffe2", "Dolch"});
+    ASSERT_TRUE(std::holds_alternative<ForecastOptions>(armed));
+    EXPECT_EQ(std::get<ForecastOptions>(armed).fight.fighters[1].damageText, "1W6-1");
+}
+
+TEST(ForecastOptions, ABadOrMissingFightFileNamesTheFileAndTheFault) {
+    const FightFileOnDisk file("{\"format\": \"Kampfgenerator-Kampf\", \"version\": 7}");
+    const auto bad = parse({"--datei", file.path});
+    ASSERT_TRUE(std::holds_alternative<OptionError>(bad));
+    EXPECT_EQ(std::get<OptionError>(bad).message,
+              "--datei: '" + file.path + "': Das Feld „kaempfer1“ fehlt.");
+    const auto missing = parse({"--datei", "/kein/ordner/kampf.kampf"});
+    ASSERT_TRUE(std::holds_alternative<OptionError>(missing));
+    EXPECT_EQ(std::get<OptionError>(missing).message,
+              "--datei: '/kein/ordner/kampf.kampf' lässt sich nicht lesen");
 }
 
 } // namespace

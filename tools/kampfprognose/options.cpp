@@ -2,6 +2,7 @@
 
 #include "engine/damage_code.h"
 #include "engine/dice.h"
+#include "fightfile/fight_file.h"
 #include "forecast/exact_odds.h"
 #include "platform/number_conversion.h"
 #include "setup/attack_modes.h"
@@ -10,7 +11,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <vector>
 
 namespace kampf {
@@ -42,8 +45,8 @@ constexpr std::array<FighterNumber, 8> kFighterNumbers{{
 }};
 
 constexpr std::array<std::string_view, 4> kFighterTexts{"jetzt-lp", "waffe", "modus", "schaden"};
-constexpr std::array<std::string_view, 4> kGlobalValues{"simulieren", "seed", "threads",
-                                                        "rundenlimit"};
+constexpr std::array<std::string_view, 5> kGlobalValues{"simulieren", "seed", "threads",
+                                                        "rundenlimit", "datei"};
 constexpr std::array<std::string_view, 4> kFlags{"help", "json", "verlauf", "h"};
 
 template <std::size_t N>
@@ -114,6 +117,11 @@ public:
         std::vector<Given> given;
         if (auto error = collect(args, given))
             return error;
+        // A fight file gives the values that every other option may then override.
+        for (const Given& g : given)
+            if (g.name.base == "datei")
+                if (auto error = takeFile(g))
+                    return error;
         for (const Given& g : given)
             if (auto error = apply(g))
                 return error;
@@ -132,6 +140,7 @@ private:
     std::array<std::optional<std::string>, 2> schaden_;
     std::array<std::optional<std::string>, 2> waffe_;
     std::array<std::optional<std::string>, 2> modus_;
+    std::array<std::optional<std::string>, 2> fileDamage_;
 
     std::optional<OptionError> collect(std::span<const std::string_view> args,
                                        std::vector<Given>& given) {
@@ -234,9 +243,35 @@ private:
         return OptionError{"unbekannte Option " + quoted(g.option)};
     }
 
+    // Both fighters of a saved fight: their values as the fight holds them, the LP the fight
+    // began with beside the current LP, and the weapons of the damage labels.
+    std::optional<OptionError> takeFile(const Given& g) {
+        std::ifstream in(g.value, std::ios::binary);
+        std::ostringstream text;
+        if (!(in && text << in.rdbuf()))
+            return OptionError{g.option + ": " + quoted(g.value) + " lässt sich nicht lesen"};
+        auto result = readFightFile(text.str());
+        if (const auto* error = std::get_if<FightFileError>(&result))
+            return OptionError{g.option + ": " + quoted(g.value) + ": " + error->message};
+        const SavedFight& saved = std::get<SavedFight>(result);
+        const std::array<FighterState CombatSession::*, 2> fighters{&CombatSession::fighter1,
+                                                                    &CombatSession::fighter2};
+        for (std::size_t i = 0; i < fighters.size(); ++i) {
+            FighterState& values = options_.fight.fighters[i].values;
+            values = saved.session.*fighters[i];
+            options_.currentLp[i] = values.lp;
+            if (!saved.history.empty())
+                values.lp = (saved.history.rounds().front().before.*fighters[i]).lp;
+            fileDamage_[i] = saved.panels[i].damageText;
+        }
+        return std::nullopt;
+    }
+
     std::optional<OptionError> applyGlobal(const Given& g) {
         const std::string_view name = g.name.base;
         std::int32_t value = 0;
+        if (name == "datei")
+            return std::nullopt; // taken before all others
         if (name == "simulieren") {
             if (auto error = integerIn(g, 1, kMaxFights, "Die Zahl der Kämpfe", value))
                 return error;
@@ -277,6 +312,8 @@ private:
                                ")"};
         if (schaden_[index])
             return takeDamageCode(fighter, *schaden_[index]);
+        if (fileDamage_[index])
+            return takeDamageCode(fighter, *fileDamage_[index]);
         return std::nullopt;
     }
 
@@ -470,6 +507,8 @@ Werte je Kämpfer (N = 1 oder 2; ohne Angabe gilt, was ein unberührtes Feld zei
   --schadenN CODE      statt einer Waffe direkt ein Schadenscode, z. B. 1W6+1 oder
                        2x(2W6-3); 0 = keine Waffe (ohne Angabe)
   --jetzt-lpN ZAHL     aktuelle Lebenspunkte, um mitten im Kampf zu fragen
+  --datei KAMPF.kampf  beide Kämpfer aus einem gespeicherten Kampf: Werte, Waffen,
+                       LP zu Beginn und jetzt; weitere Optionen ändern einzelne Werte
 
 Was berechnet wird:
   (ohne)               genaue Wahrscheinlichkeiten und Rundenverteilung

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "fightfile/fight_file.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QLabel;
+
+namespace kampf {
+
+class Program;
+class TForm1;
+
+// Fight files in the window: the "Datei" menu's "Kampf öffnen…", "Kampf speichern", "Kampf
+// speichern unter…" and the four most recent files (above "Ende"), the file name line below
+// the event panel, and the automatic copy of an unsaved fight that the next start offers back.
+// A file is read all or nothing: a bad one is a message box under "Fehler" and changes nothing.
+class FightFiles : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int kRecentCount = 4;
+
+    // What the user is asked a file name for.
+    enum class Purpose { Open, Save };
+    // Asks for a file name; an empty name means the user cancelled. The program asks with a
+    // file dialog; a test answers with a name of its own.
+    using FileNameAsker = std::function<QString(Purpose)>;
+
+    // Adds the menu items and the file name line to `window`; `program` holds the fight and
+    // the attack-mode dialogs. Both must outlive this object.
+    FightFiles(Program& program, TForm1& window);
+    ~FightFiles() override;
+
+    // At start: opens `path` when one is given, else offers the automatic copy of the last
+    // unsaved fight, if there is one ("Den letzten Kampf wiederherstellen?"). Declining
+    // deletes the copy.
+    void start(const QString& path);
+
+    // Reads the file and puts its fight into the window; the file becomes the current one.
+    // A file that cannot be read or is no fight file shows why and changes nothing.
+    bool open(const QString& path);
+    // Writes the fight to the current file, or asks for one when there is none.
+    bool save();
+    // Asks for a file name and writes the fight there.
+    bool saveAs();
+    // Writes the fight to `path` through a QSaveFile, so a failed write leaves the old file
+    // whole; a failure is a message box and changes nothing else. `path` becomes current.
+    bool saveTo(const QString& path);
+
+    // The file the fight was last opened from or saved to; empty for none.
+    const QString& currentFile() const { return currentFile_; }
+    // The most recent files, newest first, at most kRecentCount.
+    QStringList recentFiles() const;
+    // Where the automatic copy of an unsaved fight lives, in the user's data folder.
+    static QString recoveryPath();
+
+    void setFileNameAsker(FileNameAsker asker) { askFileName_ = std::move(asker); }
+
+private:
+    void addMenuItems();
+    void openClick();
+    void openRecent(int index);
+    std::optional<SavedFight> readFile(const QString& path);
+    void restore(const SavedFight& fight);
+    void fightChanged();
+    void newFight();
+    void keepRecoveryCopy();
+    void offerRecovery();
+    void rememberRecent(const QString& path);
+    void forgetRecent(const QString& path);
+    void showRecent();
+    void setCurrentFile(const QString& path);
+    QString askWithDialog(Purpose purpose) const;
+
+    Program& program_;
+    TForm1& window_;
+    QLabel* fileLine_ = nullptr;
+    std::array<QAction*, kRecentCount> recentActions_{};
+    std::array<QAction*, 2> recentSeparators_{};
+    FileNameAsker askFileName_;
+    QString currentFile_;
+    // The fight changed since it was last opened or saved, so only the automatic copy has it.
+    bool unsaved_ = false;
+    // Putting a fight back emits the window's change signal; that is no change of the user's.
+    bool restoring_ = false;
+};
+
+} // namespace kampf

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/combat_state.h"
+#include "engine/fight_history.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace kampf {
+
+// The version this program writes and the only one it reads.
+inline constexpr std::int32_t kFightFileVersion = 1;
+inline constexpr std::string_view kFightFileFormat = "Kampfgenerator-Kampf";
+inline constexpr std::string_view kFightFileSuffix = ".kampf";
+
+// One fighter's panel as the user left it. The texts are UTF-8 and kept as typed, whether or
+// not they are whole numbers; a list position of nullopt means nothing is selected.
+struct SavedPanel {
+    // Lebenspunkte, Ausdauerpunkte, Erfolgswert Angriff, Erfolgswert Abwehr, Stärke, Geschick,
+    // Gewandheit: the panel's order.
+    std::array<std::string, 7> numberTexts;
+    std::optional<std::int32_t> weaponIndex;      // 0..58
+    std::optional<std::int32_t> armourClassIndex; // 0..6
+    std::optional<std::int32_t> protectionIndex;  // 0..10
+    // The "Altenativ" switch; the protection list is the visible one exactly while it is ticked.
+    bool alternative = false;
+    // The damage label: "0" or one of the damage codes.
+    std::string damageText = "0";
+    // The chosen mode of each of the fighter's attack-mode dialogs, by the weapon catalogue's
+    // dialog number (0..8); nullopt while no mode was ever chosen.
+    std::array<std::optional<std::int32_t>, 9> modeChoices;
+
+    friend bool operator==(const SavedPanel&, const SavedPanel&) = default;
+};
+
+// Everything a fight file holds: both panels, the fight, the generator, the rounds so far and
+// the round line as it stood before the fight's first round. What the event panel shows and
+// whether the round button is enabled follow from the rounds.
+struct SavedFight {
+    std::array<SavedPanel, 2> panels;
+    CombatSession session;
+    std::uint64_t diceState = 0;
+    std::string roundLineBeforeFight;
+    FightHistory history;
+
+    friend bool operator==(const SavedFight&, const SavedFight&) = default;
+};
+
+// Why a text is no fight file: one German sentence naming the field and what is wrong.
+struct FightFileError {
+    std::string message;
+};
+
+// The fight as JSON text (UTF-8, indented, ending in a line feed). Reading it back gives an
+// equal SavedFight.
+std::string writeFightFile(const SavedFight& fight);
+
+// Reads a fight file, all or nothing: every field must be present, of its type and within its
+// range (numbers within the signed 32-bit range, a weapon of the list, a damage code, a mode
+// that the dialog offers), and no field may be unknown. Never throws.
+std::variant<SavedFight, FightFileError> readFightFile(std::string_view text);
+
+// The round line the window shows at start, before any fight.
+inline constexpr std::string_view kRoundLineAtStart = "Es ist die 0 Runde des Kampfes.";
+
+} // namespace kampf

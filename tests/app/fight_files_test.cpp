@@ -1,0 +1,322 @@
+// Fight files in the window: saving and opening mid-fight, bad files, the copy of an unsaved
+// fight, the menu items and the file name line.
+#include "app/fight_files.h"
+
+#include "platform/message_box.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/message_box_recorder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <vector>
+
+namespace kampf::test {
+namespace {
+
+// Everything the user can see or the next round can feel: the fight file's contents plus what
+// every control of the main window shows.
+struct Snapshot {
+    SavedFight fight;
+    QStringList controls;
+    QString currentFile;
+
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+Snapshot snapshot(Program& program) {
+    Snapshot shot{program.captureFight(), {}, program.fightFiles().currentFile()};
+    TForm1& window = program.Form1();
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        QString state = widget->objectName() +
+                        (widget->isVisibleTo(&window) ? " shown" : " hidden") +
+                        (widget->isEnabled() ? " on " : " off ");
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            state += label->text();
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            state += edit->text();
+        else if (auto* combo = qobject_cast<QComboBox*>(widget))
+            state += QString::number(combo->currentIndex()) + " " + combo->currentText();
+        else if (auto* box = qobject_cast<QCheckBox*>(widget))
+            state += box->isChecked() ? "ticked" : "clear";
+        else if (auto* list = qobject_cast<QListWidget*>(widget))
+            for (QListWidgetItem* item : list->selectedItems())
+                state += item->text();
+        shot.controls << state;
+    }
+    return shot;
+}
+
+// The event panel and the round line: what a round shows.
+QStringList eventPanel(TForm1& window) {
+    QStringList shown;
+    for (const char* name : kReportLabels)
+        shown << window.findChild<QLabel*>(QString::fromLatin1(name))->text();
+    shown << window.findChild<QLabel*>(QStringLiteral("Label64"))->text();
+    return shown;
+}
+
+class FightFileTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        // Tests share the temporary home of the test run; each starts without a copy or list.
+        QFile::remove(FightFiles::recoveryPath());
+        QSettings(QStringLiteral("kampfgenerator"), QStringLiteral("kampfgenerator")).clear();
+        ProgramTest::SetUp();
+    }
+
+    QString path(const QString& name) const { return folder_.filePath(name); }
+
+    // Fighter 1 with the Lanze in its third mode and the protection list, fighter 2 with a
+    // short sword and an armour class; then `rounds` rounds.
+    void playMidFight(int fighter2Lp, int rounds) {
+        type("Edit1", "40");
+        type("Edit3", "14");
+        chooseWeapon("ListBox1", "Lanze");
+        toggle("CheckBox1");
+        chooseArmour("ComboBox3", "2");
+        click("Button2");
+        AttackModeDialog& lanze = program().Form(3);
+        QTest::mouseClick(lanze.findChild<QRadioButton*>("RadioButton3"), Qt::LeftButton);
+        QTest::mouseClick(lanze.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        type("Edit16", QString::number(fighter2Lp));
+        type("Edit17", "12");
+        chooseWeapon("ListBox2", "Kurzschwert");
+        chooseArmour("ComboBox2", "Lederrüstung");
+        click("Button5");
+        type("Edit4", "noch offen");
+        for (int round = 0; round < rounds && control("Button1")->isEnabled(); ++round)
+            click("Button1");
+    }
+
+    MessageBoxRecorder recorder_;
+    QTemporaryDir folder_;
+};
+
+TEST_F(FightFileTest, AFightOpenedAgainPlaysTheRoundThatWouldHaveComeNext) {
+    playMidFight(40, 3);
+    ASSERT_EQ(labelText("Label11"), "3W6+3");
+    ASSERT_TRUE(program().fightFiles().saveTo(path("abend.kampf")));
+    const Snapshot saved = snapshot(program());
+    click("Button1");
+    const QStringList nextRound = eventPanel(window());
+
+    Program later;
+    later.Form1().show();
+    ASSERT_TRUE(later.fightFiles().open(path("abend.kampf")));
+    EXPECT_EQ(snapshot(later), saved);
+    EXPECT_TRUE(later.Form(3).findChild<QRadioButton*>("RadioButton3")->isChecked());
+    QTest::mouseClick(later.Form1().findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    EXPECT_EQ(eventPanel(later.Form1()), nextRound);
+    EXPECT_EQ(later.session(), program().session());
+}
+
+TEST_F(FightFileTest, AnEndedFightOpensWithItsRoundButtonOffAndItsRoundsToTakeBack) {
+    playMidFight(5, 50);
+    ASSERT_FALSE(control("Button1")->isEnabled()) << "fighter 2 should have lost";
+    ASSERT_TRUE(program().fightFiles().saveTo(path("ende.kampf")));
+    const Snapshot saved = snapshot(program());
+
+    Program later;
+    later.Form1().show();
+    ASSERT_TRUE(later.fightFiles().open(path("ende.kampf")));
+    EXPECT_EQ(snapshot(later), saved);
+    EXPECT_FALSE(later.Form1().findChild<QPushButton*>("Button1")->isEnabled());
+
+    // Both take the losing round back and play it again: the same round comes.
+    window().takeBackRound();
+    later.Form1().takeBackRound();
+    EXPECT_EQ(snapshot(later), snapshot(program()));
+    click("Button1");
+    QTest::mouseClick(later.Form1().findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    EXPECT_EQ(eventPanel(later.Form1()), eventPanel(window()));
+    EXPECT_FALSE(later.Form1().findChild<QPushButton*>("Button1")->isEnabled());
+}
+
+TEST_F(FightFileTest, OpeningFreshFromAnotherFightPutsBackNoModeAndNoSelection) {
+    ASSERT_TRUE(program().fightFiles().saveTo(path("leer.kampf")));
+    const Snapshot fresh = snapshot(program());
+    playMidFight(40, 2);
+    ASSERT_TRUE(program().fightFiles().open(path("leer.kampf")));
+    EXPECT_EQ(snapshot(program()), fresh);
+    EXPECT_FALSE(program().Form(3).choice().selectedMode().has_value());
+    for (QRadioButton* radio : program().Form(3).findChildren<QRadioButton*>())
+        EXPECT_FALSE(radio->isChecked());
+    // "OK" in the Lanze dialog now writes nothing, as in a dialog never used.
+    QTest::mouseClick(program().Form(3).findChild<QPushButton*>("Button1"), Qt::LeftButton);
+    EXPECT_EQ(labelText("Label11"), "0");
+}
+
+TEST_F(FightFileTest, ABadFileIsAnErrorBoxAndChangesNothing) {
+    playMidFight(40, 2);
+    ASSERT_TRUE(program().fightFiles().saveTo(path("gut.kampf")));
+    QFile good(path("gut.kampf"));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(good.readAll());
+    click("Button1"); // the fight moves on past the file
+    const auto edited = [&](const QString& from, const QString& to) {
+        EXPECT_TRUE(text.contains(from)) << from.toStdString();
+        return QString(text).replace(text.indexOf(from), from.size(), to);
+    };
+    struct Case {
+        const char* name;
+        QString content;
+        QString reason;
+    };
+    const std::vector<Case> cases{
+        {"kein-json.kampf", QStringLiteral("Kampf vom Dienstag"), "kein gültiges JSON"},
+        {"version.kampf", edited("\"version\": 1", "\"version\": 2"), "Formatversion 2"},
+        {"fehlt.kampf", edited("\"runden\"", "\"rundn\""), "Das Feld „runden“ fehlt."},
+        {"zahl.kampf", edited("\"runde\": 2", "\"runde\": 2147483648"),
+         "„kampf.runde“ liegt außerhalb"},
+        {"waffe.kampf", edited("Kurzschwert (1W6)", "Langmesser (1W6)"), "keine Waffe"},
+        {"code.kampf", edited("\"schadenscode\": \"1W6\"", "\"schadenscode\": \"1W7\""),
+         "„kaempfer2.schadenscode“ muss 0 oder ein Schadenscode"},
+        {"modus.kampf", edited("\"Lanze\": 3", "\"Lanze\": 4"), "von 1 bis 3 sein, nicht 4"},
+    };
+    recorder_.boxes.clear();
+    const Snapshot before = snapshot(program());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(path(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content.toUtf8());
+        file.close();
+        EXPECT_FALSE(program().fightFiles().open(path(c.name)));
+        ASSERT_EQ(recorder_.boxes.size(), 1U);
+        EXPECT_EQ(recorder_.boxes[0].caption, "Fehler");
+        EXPECT_EQ(recorder_.boxes[0].flags, mb::OkCancel);
+        EXPECT_TRUE(recorder_.boxes[0].text.contains(QDir::toNativeSeparators(path(c.name))));
+        EXPECT_TRUE(recorder_.boxes[0].text.contains(c.reason))
+            << recorder_.boxes[0].text.toStdString();
+        EXPECT_EQ(snapshot(program()), before);
+        recorder_.boxes.clear();
+    }
+    EXPECT_FALSE(program().fightFiles().open(path("gibt-es-nicht.kampf")));
+    ASSERT_EQ(recorder_.boxes.size(), 1U);
+    EXPECT_EQ(snapshot(program()), before);
+    EXPECT_EQ(program().fightFiles().recentFiles(),
+              QStringList{QFileInfo(path("gut.kampf")).absoluteFilePath()});
+}
+
+TEST_F(FightFileTest, AWriteErrorIsABoxAndKeepsTheFightAndTheOldFile) {
+    playMidFight(40, 1);
+    const Snapshot before = snapshot(program());
+    const QString nowhere = path("kein-ordner/kampf.kampf");
+    EXPECT_FALSE(program().fightFiles().saveTo(nowhere));
+    ASSERT_EQ(recorder_.boxes.size(), 1U);
+    EXPECT_EQ(recorder_.boxes[0].caption, "Fehler");
+    EXPECT_TRUE(recorder_.boxes[0].text.startsWith(
+        "Die Datei „" + QDir::toNativeSeparators(nowhere) + "“ kann nicht gespeichert werden."));
+    EXPECT_EQ(snapshot(program()), before);
+    EXPECT_TRUE(QFile::exists(FightFiles::recoveryPath())) << "the fight is still unsaved";
+}
+
+TEST_F(FightFileTest, TheDateiMenuOffersOpenSaveSaveAsAndTheFourNewestFilesAboveEnde) {
+    auto* menu = window().findChild<QMenu*>("Datei1");
+    const auto items = [menu] {
+        QStringList shown;
+        for (QAction* action : menu->actions())
+            if (action->isVisible())
+                shown << (action->isSeparator()
+                              ? "-"
+                              : action->text() + " " + action->shortcut().toString());
+        return shown;
+    };
+    EXPECT_EQ(items(), (QStringList{"Neu: Kampf 1 gegen 1 ", "Kampf öffnen… Ctrl+O",
+                                    "Kampf speichern Ctrl+S", "Kampf speichern unter… Ctrl+Shift+S",
+                                    "Ende "}));
+
+    // "Kampf speichern" without a file asks for one and adds the suffix; then it asks no more.
+    std::vector<FightFiles::Purpose> asked;
+    program().fightFiles().setFileNameAsker([&](FightFiles::Purpose purpose) {
+        asked.push_back(purpose);
+        return path(QStringLiteral("kampf%1").arg(asked.size()));
+    });
+    window().findChild<QAction*>("KampfSpeichern1")->trigger();
+    window().findChild<QAction*>("KampfSpeichern1")->trigger();
+    EXPECT_EQ(asked, std::vector{FightFiles::Purpose::Save});
+    EXPECT_EQ(program().fightFiles().currentFile(), path("kampf1.kampf"));
+    EXPECT_EQ(labelText("KampfDatei1"), "Datei: kampf1.kampf");
+    for (int i = 0; i < 4; ++i)
+        window().findChild<QAction*>("KampfSpeichernUnter1")->trigger();
+    EXPECT_EQ(items().mid(4, 6), (QStringList{"-", "&1 kampf5.kampf ", "&2 kampf4.kampf ",
+                                              "&3 kampf3.kampf ", "&4 kampf2.kampf ", "-"}));
+
+    // A recent file opens with its item; "Kampf öffnen…" asks for an existing one.
+    window().findChild<QAction*>("LetzteDatei3")->trigger();
+    EXPECT_EQ(program().fightFiles().currentFile(),
+              QFileInfo(path("kampf3.kampf")).absoluteFilePath());
+    window().findChild<QAction*>("KampfOeffnen1")->trigger();
+    EXPECT_EQ(asked.back(), FightFiles::Purpose::Open);
+    EXPECT_EQ(recorder_.boxes.size(), 1U) << "kampf6 does not exist";
+    // A new fight belongs to no file, so "Kampf speichern" cannot overwrite the old one.
+    window().findChild<QAction*>("NeuKampf1gegen11")->trigger();
+    EXPECT_EQ(program().fightFiles().currentFile(), "");
+    EXPECT_EQ(labelText("KampfDatei1"), "");
+}
+
+TEST_F(FightFileTest, TheFileNameLineSitsInTheFreeAreaAndTakesNoFocus) {
+    auto* line = control<QLabel>("KampfDatei1");
+    EXPECT_EQ(line->geometry(), QRect(632, 626, 385, 16));
+    EXPECT_EQ(line->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(line->text(), "");
+    EXPECT_TRUE(line->isVisible());
+}
+
+TEST_F(FightFileTest, TheCopyOfAnUnsavedFightIsOfferedAtTheNextStartAndDeclinedGoesAway) {
+    type("Edit1", "20");
+    EXPECT_FALSE(QFile::exists(FightFiles::recoveryPath())) << "nothing taken over yet";
+    playMidFight(40, 2);
+    ASSERT_TRUE(QFile::exists(FightFiles::recoveryPath()));
+    const Snapshot unsaved = snapshot(program());
+    recorder_.boxes.clear();
+
+    for (const int answer : {mb::IdYes, mb::IdNo}) {
+        SCOPED_TRACE(answer);
+        recorder_.answer = answer;
+        Program next;
+        next.start();
+        ASSERT_EQ(recorder_.boxes.size(), 1U);
+        EXPECT_EQ(recorder_.boxes[0], (ShownBox{"Den letzten Kampf wiederherstellen?",
+                                                "Wiederherstellung", mb::YesNo}));
+        recorder_.boxes.clear();
+        if (answer == mb::IdYes) {
+            Snapshot restored = snapshot(next);
+            EXPECT_EQ(restored.fight, unsaved.fight);
+            EXPECT_EQ(restored.controls, unsaved.controls);
+            EXPECT_TRUE(QFile::exists(FightFiles::recoveryPath())) << "still unsaved";
+        } else {
+            EXPECT_EQ(snapshot(next).fight, Program().captureFight());
+            EXPECT_FALSE(QFile::exists(FightFiles::recoveryPath()));
+        }
+    }
+    // Once declined, the next start asks nothing.
+    Program third;
+    third.start();
+    EXPECT_TRUE(recorder_.boxes.empty());
+}
+
+TEST_F(FightFileTest, ASavedOrNewFightLeavesNoCopyAndAFileGivenAtStartIsOpened) {
+    playMidFight(40, 1);
+    ASSERT_TRUE(QFile::exists(FightFiles::recoveryPath()));
+    ASSERT_TRUE(program().fightFiles().saveTo(path("gespeichert.kampf")));
+    EXPECT_FALSE(QFile::exists(FightFiles::recoveryPath()));
+    click("Button1");
+    EXPECT_TRUE(QFile::exists(FightFiles::recoveryPath()));
+    window().findChild<QAction*>("NeuKampf1gegen11")->trigger();
+    EXPECT_FALSE(QFile::exists(FightFiles::recoveryPath()));
+
+    Program started;
+    started.start(path("gespeichert.kampf"));
+    EXPECT_EQ(started.fightFiles().currentFile(), path("gespeichert.kampf"));
+    EXPECT_EQ(started.session().roundCount, 1);
+    EXPECT_TRUE(recorder_.boxes.empty());
+}
+
+} // namespace
+} // namespace kampf::test

@@ -1,0 +1,188 @@
+#include "fightfile/fight_file.h"
+
+#include "engine/dice.h"
+#include "engine/round.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace kampf {
+namespace {
+
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+// A fight in the middle: odd texts in the fields, chosen lists and modes, two rounds played
+// with a take-over between them, and the extremes of every number type.
+SavedFight midFight() {
+    SavedFight fight;
+    fight.panels[0].numberTexts = {"18", " -5", "", "äöüß", "1\x01", "\t1", "99999999999999"};
+    fight.panels[0].weaponIndex = 12; // Lanze
+    fight.panels[0].armourClassIndex = 6;
+    fight.panels[0].alternative = true;
+    fight.panels[0].protectionIndex = 10;
+    fight.panels[0].damageText = "3W6+3";
+    fight.panels[0].modeChoices[1] = 2; // the Lanze's third mode
+    fight.panels[1].numberTexts = {"15", "15", "10", "10", "70", "70", "70"};
+    fight.panels[1].weaponIndex = 58;
+    fight.panels[1].damageText = "2x(2W6-3)";
+    fight.panels[1].modeChoices[6] = 2; // the Glefe's "Sturmmangriff stechend"
+    fight.roundLineBeforeFight = "Es ist die -2147483648 Runde des Kampfes";
+
+    Dice dice(std::numeric_limits<std::uint64_t>::max());
+    CombatSession session;
+    session.fighter1 = {kMin, kMax, 18, 10, 0, 0, 70, 70, 70, 1, 0, 0, 0};
+    session.fighter2 = {15, 15, 17, 3, 0, 0, 70, 70, 70, 0, 0, 0, 0};
+    for (int round = 0; round < 2; ++round) {
+        PlayedRound played{session, dice.state(), {}};
+        resolveRound(session, dice, "3W6+3", "2x(2W6-3)");
+        played.after = session;
+        fight.history.record(played);
+        session.fighter2.lp = 15; // a take-over between the rounds
+    }
+    fight.session = session;
+    fight.diceState = dice.state();
+    return fight;
+}
+
+SavedFight read(const std::string& text) {
+    auto result = readFightFile(text);
+    if (auto* error = std::get_if<FightFileError>(&result))
+        ADD_FAILURE() << error->message;
+    return std::holds_alternative<SavedFight>(result) ? std::get<SavedFight>(result) : SavedFight{};
+}
+
+TEST(FightFile, AFightWrittenAndReadBackIsTheSameFightAndTheSameText) {
+    const SavedFight fight = midFight();
+    const std::string text = writeFightFile(fight);
+    const SavedFight back = read(text);
+    EXPECT_EQ(back, fight);
+    EXPECT_EQ(writeFightFile(back), text);
+    EXPECT_EQ(text.back(), '\n');
+}
+
+TEST(FightFile, AFreshWindowWithNoRoundIsAFileToo) {
+    SavedFight fresh;
+    fresh.panels[0].numberTexts =
+        fresh.panels[1].numberTexts = {"15", "15", "10", "10", "70", "70", "70"};
+    fresh.diceState = Dice::kStartState;
+    fresh.roundLineBeforeFight = std::string(kRoundLineAtStart);
+    EXPECT_EQ(read(writeFightFile(fresh)), fresh);
+}
+
+TEST(FightFile, ThePersonReadableFormNamesWeaponsModesAndTheGenerator) {
+    const std::string text = writeFightFile(midFight());
+    for (const char* part :
+         {"\"format\": \"Kampfgenerator-Kampf\"", "\"version\": 1",
+          "\"waffe\": \"Lanze (1W6/2W6+2/3W6+3)\"", "\"Lanze\": 3", "\"Glefe\": 3",
+          "\"Krummsäbel\": null", "\"zufall\": \"", "\"schadenscode\": \"2x(2W6-3)\"",
+          "\"lp\": -2147483648", "\"ruestklasse\": 6", "\"ruestungsschutz\": null"}) {
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    }
+}
+
+// Replaces the first occurrence of `from` in the text of midFight() by `to`.
+std::string edited(const std::string& from, const std::string& to) {
+    std::string text = writeFightFile(midFight());
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// Gives the first field `key` of midFight()'s text the value `value`, as written.
+std::string withValue(const std::string& key, const std::string& value) {
+    std::string text = writeFightFile(midFight());
+    const std::size_t at = text.find("\"" + key + "\": ");
+    EXPECT_NE(at, std::string::npos) << key;
+    if (at == std::string::npos)
+        return text;
+    const std::size_t start = at + key.size() + 4;
+    std::size_t end = start;
+    if (text[start] == '{' || text[start] == '[') {
+        // An object or a list: up to its closing bracket (midFight's texts hold no brackets).
+        int depth = 0;
+        do {
+            depth += text[end] == '{' || text[end] == '[' ? 1 : 0;
+            depth -= text[end] == '}' || text[end] == ']' ? 1 : 0;
+            ++end;
+        } while (depth > 0);
+    } else {
+        end = text.find('\n', start);
+        if (text[end - 1] == ',')
+            --end;
+    }
+    return text.replace(start, end - start, value);
+}
+
+TEST(FightFile, ABadFileIsRefusedWithAMessageNamingTheFault) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"not JSON", "Kampf vom Dienstag", "kein gültiges JSON (Fehler bei Byte 1)"},
+        {"cut short", writeFightFile(midFight()).substr(0, 200), "kein gültiges JSON"},
+        {"no object", "[1, 2]", "kein JSON-Objekt"},
+        {"another format", edited("Kampfgenerator-Kampf", "Tabelle"), "„format“ muss"},
+        {"another version", edited("\"version\": 1", "\"version\": 2"),
+         "Formatversion 2; dieses Programm liest nur Version 1"},
+        {"a missing field", edited("\"zufall\"", "\"zufal\""), "Das Feld „zufall“ fehlt"},
+        {"an unknown field", edited("\"felder\": {", "\"felder\": {\"x\": \"1\", "),
+         "„kaempfer1.felder.x“ kennt dieses Programm nicht"},
+        {"over the 32-bit range", edited("\"lp\": -2147483648", "\"lp\": -2147483649"),
+         "„runden[0].vorher.kaempfer1.lp“ liegt außerhalb von -2147483648 bis 2147483647"},
+        {"beyond 64 bits", withValue("runde", "99999999999999999999999"),
+         "„kampf.runde“ liegt außerhalb"},
+        {"a fraction", edited("\"runde\": 2", "\"runde\": 2.5"),
+         "„kampf.runde“ muss eine ganze Zahl"},
+        {"a number as text", edited("\"runde\": 2", "\"runde\": \"2\""), "muss eine ganze Zahl"},
+        {"no such weapon", edited("Lanze (1W6/2W6+2/3W6+3)", "Lanze"),
+         "„kaempfer1.waffe“ nennt mit „Lanze“ keine Waffe"},
+        {"no such code", edited("\"schadenscode\": \"3W6+3\"", "\"schadenscode\": \"3w6+3\""),
+         "„kaempfer1.schadenscode“ muss 0 oder ein Schadenscode"},
+        {"a mode out of range", edited("\"Lanze\": 3", "\"Lanze\": 4"),
+         "„kaempfer1.angriffsarten.Lanze“ muss leer (null) oder eine Zahl von 1 bis 3"},
+        {"mode zero", edited("\"Lanze\": 3", "\"Lanze\": 0"), "von 1 bis 3 sein, nicht 0"},
+        {"armour out of range", edited("\"ruestklasse\": 6", "\"ruestklasse\": 7"), "0 bis 6"},
+        {"a switch as number", edited("\"altenativ\": true", "\"altenativ\": 1"),
+         "true oder false"},
+        {"a generator as number", withValue("zufall", "1"), "„zufall“ muss ein Text sein"},
+        {"a generator with a sign", withValue("zufall", "\"+1\""), "„zufall“ muss den Zustand"},
+        {"rounds as object", withValue("runden", "{}"), "„runden“ muss eine Liste sein"},
+        {"a panel as text", withValue("kaempfer2", "\"\""), "„kaempfer2“ muss ein Objekt sein"},
+        {"a field as number", withValue("gw", "70"), "„kaempfer1.felder.gw“ muss ein Text sein"},
+        {"a generator over 64 bits", edited("\"zufallVorher\": \"", "\"zufallVorher\": \"9"),
+         "„runden[0].zufallVorher“ muss den Zustand"},
+        {"no such round line",
+         edited("Es ist die -2147483648 Runde", "Es ist die -02147483648 Runde"),
+         "„rundenzeileVorDemKampf“ ist keine Rundenzeile"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result = readFightFile(c.text);
+        ASSERT_TRUE(std::holds_alternative<FightFileError>(result));
+        EXPECT_NE(std::get<FightFileError>(result).message.find(c.message), std::string::npos)
+            << std::get<FightFileError>(result).message;
+    }
+}
+
+TEST(FightFile, AFieldLongerThanAnEditHoldsIsRefused) {
+    // Umlauts are one unit each in the edit, though two bytes in the file.
+    SavedFight fight = midFight();
+    fight.panels[1].numberTexts[6] = std::string(16383, '7');
+    for (int i = 0; i < 16384; ++i)
+        fight.panels[1].numberTexts[6] += "ä";
+    EXPECT_EQ(read(writeFightFile(fight)), fight);
+
+    fight.panels[1].numberTexts[6] += "ä";
+    const auto result = readFightFile(writeFightFile(fight));
+    ASSERT_TRUE(std::holds_alternative<FightFileError>(result));
+    EXPECT_NE(std::get<FightFileError>(result).message.find("„kaempfer2.felder.gw“ ist länger"),
+              std::string::npos);
+}
+
+} // namespace
+} // namespace kampf
