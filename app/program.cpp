@@ -2,7 +2,6 @@
 
 #include "setup/attack_modes.h"
 
-#include <QRadioButton>
 #include <stdexcept>
 
 namespace kampf {
@@ -41,26 +40,9 @@ void Program::restoreFight(const SavedFight& fight) {
         const std::optional<std::int32_t> mode =
             fight.panels[static_cast<std::size_t>(row.fighterNumber - 1)]
                 .modeChoices[static_cast<std::size_t>(row.modeDialog)];
-        restoreChoice(*dialog, mode ? std::optional<int>(*mode) : std::nullopt);
+        dialog->restoreChoice(mode ? std::optional<int>(*mode) : std::nullopt);
     }
     form1_.restoreFight(fight);
-}
-
-void Program::restoreChoice(AttackModeDialog& dialog, std::optional<int> mode) {
-    // Radio buttons cannot show "no mode" once one was chosen, so all are cleared first.
-    for (QRadioButton* radio : dialog.findChildren<QRadioButton*>()) {
-        radio->setAutoExclusive(false);
-        radio->setChecked(false);
-        radio->setAutoExclusive(true);
-    }
-    // The dialog hands its choice out read-only, since every user action goes through its
-    // radio buttons; "no mode", which no radio button can put back, is the one write from
-    // outside. The choice itself is no const object.
-    const_cast<AttackModeChoice&>(dialog.choice()).restore(mode);
-    if (mode) {
-        dialog.findChild<QRadioButton*>(QStringLiteral("RadioButton%1").arg(*mode + 1))
-            ->setChecked(true);
-    }
 }
 
 AttackModeDialog& Program::Form(int formNumber) {

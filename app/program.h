@@ -38,19 +38,14 @@ public:
 
 private:
     void showModeDialog(int fighterNumber, int modeDialog) override;
-    static void restoreChoice(AttackModeDialog& dialog, std::optional<int> mode);
 
     CombatSession session_;
     Dice dice_;
     TForm1 form1_;
-<<<<<<< HEAD
     // In table order, Form2 first. Children of form1_, they are declared after it so that they
     // go first: a child deleted before its parent leaves the parent's list.
     std::vector<std::unique_ptr<AttackModeDialog>> dialogs_;
-=======
-    std::vector<std::unique_ptr<AttackModeDialog>> dialogs_; // in table order, Form2 first
     std::unique_ptr<FightFiles> fightFiles_;
->>>>>>> i12
 };
 
 } // namespace kampf

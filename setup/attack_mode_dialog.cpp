@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 namespace kampf {
 
@@ -80,6 +81,25 @@ void AttackModeDialog::showDialog() {
     show();
     raise();
     activateWindow();
+}
+
+void AttackModeDialog::restoreChoice(std::optional<int> mode) {
+    choice_.restore(mode);
+    // Radio buttons cannot show "no mode" once one was chosen, so all are cleared first; the
+    // signals stay blocked, since the choice is already set.
+    for (QRadioButton* radio : radioButtons_) {
+        if (radio == nullptr) {
+            continue;
+        }
+        const QSignalBlocker blocker(radio);
+        radio->setAutoExclusive(false);
+        radio->setChecked(false);
+        radio->setAutoExclusive(true);
+    }
+    if (mode) {
+        const QSignalBlocker blocker(radioButtons_[static_cast<std::size_t>(*mode)]);
+        radioButtons_[static_cast<std::size_t>(*mode)]->setChecked(true);
+    }
 }
 
 void AttackModeDialog::Button1Click() {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <array>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -30,6 +31,10 @@ public:
     // Makes the dialog visible and brings it to the front; an open dialog is only brought to
     // the front. Returns at once.
     void showDialog();
+
+    // Puts a saved choice back (nullopt: no mode) with its radio button, writes nothing and
+    // leaves the dialog shown or hidden as it is.
+    void restoreChoice(std::optional<int> mode);
 
     // "OK": writes the selected mode's code, if any, and hides the dialog.
     void Button1Click();
