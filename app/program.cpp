@@ -13,6 +13,7 @@ Program::Program() : form1_(session_, dice_) {
         dialogs_.push_back(std::make_unique<AttackModeDialog>(row, form1_));
     }
     form1_.setAttackModeDialogs(this);
+    fightMenu_ = new FightMenu(form1_);
 }
 
 void Program::start() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/fight_menu.h"
 #include "app/tform1.h"
 #include "engine/combat_state.h"
 #include "engine/dice.h"
@@ -26,6 +27,8 @@ public:
     const CombatSession& session() const { return session_; }
     // The attack-mode dialogs Form2 to Form19: 2 to 10 serve fighter 1, 11 to 19 fighter 2.
     AttackModeDialog& Form(int formNumber);
+    // The menu "Kampf" with the forecast panel and the fight log.
+    FightMenu& fightMenu() { return *fightMenu_; }
 
 private:
     void showModeDialog(int fighterNumber, int modeDialog) override;
@@ -34,6 +37,7 @@ private:
     Dice dice_;
     TForm1 form1_;
     std::vector<std::unique_ptr<AttackModeDialog>> dialogs_; // in table order, Form2 first
+    FightMenu* fightMenu_ = nullptr;                         // owned by the main window
 };
 
 } // namespace kampf

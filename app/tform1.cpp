@@ -134,7 +134,15 @@ void TForm1::applyPanel(int fighterNumber) {
     entries.weaponIndex = selectedRow(panel.weapons);
 
     FighterState& fighter = fighterNumber == 1 ? session_.fighter1 : session_.fighter2;
-    const ApplyResult result = applyFighterValues(entries, fighter);
+    takenOver_[fighterNumber == 1 ? 0 : 1] = true;
+    ApplyResult result;
+    try {
+        result = applyFighterValues(entries, fighter);
+    } catch (...) {
+        // The fields before the faulty one are stored: the fight has changed all the same.
+        emit fightChanged();
+        throw;
+    }
     switch (result.action) {
     case ApplyAction::None:
         break;
@@ -232,6 +240,7 @@ void TForm1::showArmourList(const FighterPanel& panel, bool alternative) {
 void TForm1::NeuKampf1gegen11Click() {
     session_.reset();
     history_.clear();
+    takenOver_ = {};
     ui_->Button1->setEnabled(true);
     for (QLabel* label : reportLabels_) {
         setLabelText(label, QStringLiteral("0"));
