@@ -7,13 +7,34 @@ namespace kampf {
 namespace {
 
 // "K1" and "K2" stand for the two fighters, in the order of the event panel.
-constexpr std::array<std::string_view, kLogColumns> kHeadings{
-    "Runde",         "LP K1",         "LP K2",         "AP K1",         "AP K2",
-    "Schaden K1",    "Schaden K2",    "EW Angriff K1", "EW Angriff K2", "Angriffswurf K1",
-    "Angriffswurf K2", "Angriff gesamt K1", "Angriff gesamt K2", "EW Abwehr K1", "EW Abwehr K2",
-    "Abwehrwurf K1", "Abwehrwurf K2", "Abwehr gesamt K1", "Abwehr gesamt K2", "RK K1",
-    "RK K2",         "St K1",         "St K2",         "Gs K1",         "Gs K2",
-    "Gw K1",         "Gw K2",         "verloren"};
+constexpr std::array<std::string_view, kLogColumns> kHeadings{"Runde",
+                                                              "LP K1",
+                                                              "LP K2",
+                                                              "AP K1",
+                                                              "AP K2",
+                                                              "Schaden K1",
+                                                              "Schaden K2",
+                                                              "EW Angriff K1",
+                                                              "EW Angriff K2",
+                                                              "Angriffswurf K1",
+                                                              "Angriffswurf K2",
+                                                              "Angriff gesamt K1",
+                                                              "Angriff gesamt K2",
+                                                              "EW Abwehr K1",
+                                                              "EW Abwehr K2",
+                                                              "Abwehrwurf K1",
+                                                              "Abwehrwurf K2",
+                                                              "Abwehr gesamt K1",
+                                                              "Abwehr gesamt K2",
+                                                              "RK K1",
+                                                              "RK K2",
+                                                              "St K1",
+                                                              "St K2",
+                                                              "Gs K1",
+                                                              "Gs K2",
+                                                              "Gw K1",
+                                                              "Gw K2",
+                                                              "verloren"};
 
 std::string_view loserText(const RoundReport& report) {
     if (report.fighter1Lost() && report.fighter2Lost())

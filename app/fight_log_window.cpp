@@ -85,6 +85,7 @@ FightLogWindow::FightLogWindow(TForm1& window)
     table_->setAccessibleName(QStringLiteral("Kampfverlauf, eine Zeile je Runde"));
     table_->setModel(&model_);
     table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     copyButton_ = new QPushButton(QStringLiteral("Kopieren"), this);
@@ -127,8 +128,7 @@ void FightLogWindow::follow() {
 
 void FightLogWindow::copyClick() {
     follow();
-    QGuiApplication::clipboard()->setText(
-        QString::fromStdString(logTabSeparated(model_.rounds())));
+    QGuiApplication::clipboard()->setText(QString::fromStdString(logTabSeparated(model_.rounds())));
 }
 
 void FightLogWindow::saveClick() {

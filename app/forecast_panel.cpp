@@ -85,7 +85,8 @@ ForecastPanel::ForecastPanel(TForm1& window)
                                                     "KeinEnde", "RundenErwartet"};
     for (std::size_t i = 0; i < lines_.size(); ++i)
         lines_[i] = addLine(numbers_, numbersLayout, kLineNames[i]);
-    addLine(numbers_, numbersLayout, "Diagrammtitel")->setText(QStringLiteral("Der Kampf endet in Runde:"));
+    chartCaption_ = addLine(numbers_, numbersLayout, "Diagrammtitel");
+    chartCaption_->setText(QStringLiteral("Der Kampf endet in Runde:"));
     chart_ = new ForecastChart(numbers_);
     numbersLayout->addWidget(chart_, 1);
     layout->addWidget(numbers_, 1);
@@ -170,7 +171,8 @@ void ForecastPanel::launch(FightSetup setup) {
             job->failed = true;
         }
         job->done.set_value();
-        QMetaObject::invokeMethod(this, [this, job] { collect(job); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, job] { collect(job); }, Qt::QueuedConnection);
     });
     if (done.wait_for(kWaitInPlace) == std::future_status::ready)
         collect(job);
@@ -207,6 +209,9 @@ void ForecastPanel::showOdds(const ExactOdds& odds) {
         for (const RoundBin& bin : roundBins(odds.roundShares, odds.roundsRest, kChartBars))
             bars.push_back({binLabel(bin), binShare(odds.roundShares, odds.roundsRest, bin)});
     }
+    // A fight that cannot end has no round to chart.
+    chartCaption_->setVisible(!bars.empty());
+    chart_->setVisible(!bars.empty());
     chart_->setBars(std::move(bars));
     message_->hide();
     numbers_->show();

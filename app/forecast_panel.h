@@ -75,6 +75,7 @@ private:
     QLabel* message_ = nullptr;
     QWidget* numbers_ = nullptr;
     std::array<QLabel*, 5> lines_{};
+    QLabel* chartCaption_ = nullptr;
     ForecastChart* chart_ = nullptr;
     QThreadPool pool_;
     std::uint64_t generation_ = 0; // counts the changes of the fight
