@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace kampf::test {
 
@@ -29,6 +30,7 @@ public:
 
     int boxesShown() const { return boxesShown_; }
     int roundsPlayed() const { return roundsPlayed_; }
+    int roundsTakenBack() const { return roundsTakenBack_; }
 
 private:
     void typeIntoField();
@@ -40,9 +42,13 @@ private:
     void startNewFight();
     void workADialog();
     void showANotice();
+    void takeRoundBack();
+    void toggleLog();
+    void toggleForecast();
 
     std::string checkInvariants() const;
     std::string checkEventPanel() const;
+    std::string checkFightTools() const;
     QString randomText();
     int pick(int count);
 
@@ -52,6 +58,7 @@ private:
     std::string lastAction_;
     int boxesShown_ = 0;
     int roundsPlayed_ = 0;
+    int roundsTakenBack_ = 0;
     bool loserAnnounced_ = false;
     bool newFightLeftState_ = false;
     bool unnamedBox_ = false;
@@ -59,6 +66,14 @@ private:
     // Values taken over since then change the fight, not the panel.
     std::array<std::int32_t, RoundReport::kNumberCount> expectedNumbers_{};
     QString expectedRoundLine_ = QStringLiteral("Es ist die 0 Runde des Kampfes.");
+    // The rounds of the current fight as shown, for taking them back, and the round line
+    // before its first round.
+    struct ShownRound {
+        std::array<std::int32_t, RoundReport::kNumberCount> numbers;
+        QString roundLine;
+    };
+    std::vector<ShownRound> fightRounds_;
+    QString roundLineBeforeFight_;
 };
 
 } // namespace kampf::test

@@ -15,6 +15,7 @@ TEST_F(ProgramTest, SurvivesARandomUserAndKeepsTheWindowsConsistent) {
     // The run reached the parts that matter: rounds, ended fights and message boxes.
     EXPECT_GT(user.roundsPlayed(), 100);
     EXPECT_GT(user.boxesShown(), 100);
+    EXPECT_GT(user.roundsTakenBack(), 20);
 }
 
 } // namespace
