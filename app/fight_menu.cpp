@@ -24,8 +24,7 @@ QAction* addItem(QMenu* menu, const char* name, const QString& caption, QKeySequ
 } // namespace
 
 FightMenu::FightMenu(TForm1& window)
-    : QObject(&window), window_(window), forecast_(new ForecastPanel(window)),
-      log_(new FightLogWindow(window)) {
+    : QObject(&window), window_(window), forecast_(new ForecastPanel(window)) {
     QMenuBar* bar = window.menuBar();
     menu_ = new QMenu(QStringLiteral("Kampf"), bar);
     menu_->setObjectName(QStringLiteral("Kampf1"));
@@ -51,10 +50,17 @@ void FightMenu::followFight() {
     takeBack_->setEnabled(!window_.history().empty());
 }
 
+FightLogWindow& FightMenu::log() {
+    if (log_ == nullptr)
+        log_ = new FightLogWindow(window_);
+    return *log_;
+}
+
 void FightMenu::showLog() {
-    log_->show();
-    log_->raise();
-    log_->activateWindow();
+    FightLogWindow& window = log();
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 } // namespace kampf

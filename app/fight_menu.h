@@ -19,7 +19,8 @@ public:
     explicit FightMenu(TForm1& window);
 
     ForecastPanel& forecast() { return *forecast_; }
-    FightLogWindow& log() { return *log_; }
+    // The log window, made when it is first asked for: a start-up without it is quicker.
+    FightLogWindow& log();
     QMenu& menu() { return *menu_; }
 
     // The menu's items: "Letzte Runde zurücknehmen", "Kampfverlauf…", "Prognose anzeigen".
@@ -33,7 +34,7 @@ private:
 
     TForm1& window_;
     ForecastPanel* forecast_;
-    FightLogWindow* log_;
+    FightLogWindow* log_ = nullptr;
     QMenu* menu_;
     QAction* takeBack_;
     QAction* showLog_;
