@@ -14,6 +14,7 @@ Program::Program() : form1_(session_, dice_) {
         dialogs_.push_back(std::make_unique<AttackModeDialog>(row, form1_, &form1_));
     }
     form1_.setAttackModeDialogs(this);
+    fightMenu_ = new FightMenu(form1_);
     fightFiles_ = std::make_unique<FightFiles>(*this, form1_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/fight_files.h"
+#include "app/fight_menu.h"
 #include "app/tform1.h"
 #include "engine/combat_state.h"
 #include "engine/dice.h"
@@ -35,6 +36,8 @@ public:
     // Puts a saved fight back into the main window (TForm1::restoreFight) and every
     // attack-mode dialog's choice; open dialogs stay open.
     void restoreFight(const SavedFight& fight);
+    // The menu "Kampf" with the forecast panel and the fight log.
+    FightMenu& fightMenu() { return *fightMenu_; }
 
 private:
     void showModeDialog(int fighterNumber, int modeDialog) override;
@@ -45,6 +48,7 @@ private:
     // In table order, Form2 first. Children of form1_, they are declared after it so that they
     // go first: a child deleted before its parent leaves the parent's list.
     std::vector<std::unique_ptr<AttackModeDialog>> dialogs_;
+    FightMenu* fightMenu_ = nullptr; // owned by the main window
     std::unique_ptr<FightFiles> fightFiles_;
 };
 

@@ -138,7 +138,15 @@ void TForm1::applyPanel(int fighterNumber) {
     entries.weaponIndex = selectedRow(panel.weapons);
 
     FighterState& fighter = fighterNumber == 1 ? session_.fighter1 : session_.fighter2;
-    const ApplyResult result = applyFighterValues(entries, fighter);
+    takenOver_[fighterNumber == 1 ? 0 : 1] = true;
+    ApplyResult result;
+    try {
+        result = applyFighterValues(entries, fighter);
+    } catch (...) {
+        // The fields before the faulty one are stored: the fight has changed all the same.
+        emit fightChanged();
+        throw;
+    }
     switch (result.action) {
     case ApplyAction::None:
         break;
@@ -261,6 +269,9 @@ void TForm1::restoreFight(const SavedFight& fight) {
     session_ = fight.session;
     dice_ = Dice(fight.diceState);
     history_ = fight.history;
+    // The file does not say which panels were taken over; the forecast then goes by whether a
+    // fighter has values at all.
+    takenOver_ = {};
     roundLineBeforeFight_ = QString::fromStdString(fight.roundLineBeforeFight);
     bool lost = false;
     if (history_.empty()) {
@@ -301,6 +312,7 @@ void TForm1::showArmourList(const FighterPanel& panel, bool alternative) {
 void TForm1::NeuKampf1gegen11Click() {
     session_.reset();
     history_.clear();
+    takenOver_ = {};
     ui_->Button1->setEnabled(true);
     for (QLabel* label : reportLabels_) {
         setLabelText(label, QStringLiteral("0"));

@@ -73,6 +73,10 @@ public:
 
     // The rounds of the current fight, oldest first; a new fight empties it.
     const FightHistory& history() const { return history_; }
+    // The fight as it stands.
+    const CombatSession& session() const { return session_; }
+    // Whether fighter 1's or 2's "Werte übernehmen" was pressed since the last new fight.
+    bool takenOver(int fighterNumber) const { return takenOver_[fighterNumber == 1 ? 0 : 1]; }
 
     // Puts everything back as it was before the newest round of the current fight: the fight,
     // the generator, the event panel, the round line and the round button. Does nothing when
@@ -131,6 +135,7 @@ private:
     std::array<FighterPanel, 2> panels_{};
     AttackModeDialogs* dialogs_ = nullptr;
     FightHistory history_;
+    std::array<bool, 2> takenOver_{};
     // The round line as it stood before the current fight's first round, for taking that
     // round back: a new fight leaves the line of the last fight standing.
     QString roundLineBeforeFight_;

@@ -18,7 +18,7 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$build" --parallel 2 --target round_bench round_steps startup_probe \
-    minimal_window startup_bench click_bench >/dev/null
+    minimal_window startup_bench click_bench forecast_bench >/dev/null
 bench=$build/bench
 
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
@@ -115,6 +115,18 @@ click_ir=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-col
     "$bench/click_bench" "$clicks" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
 row "click, instructions" "$(awk -v n="$click_ir" -v c="$clicks" 'BEGIN {printf "%.0f", n / c}') per click" \
     "(stated)" "-"
+
+# --- The forecast panel: one update, the largest fights, the round button shown / hidden.
+echo "forecast: updates, the largest fights, clicks shown and hidden by turns..." >&2
+forecast_out=$("$bench/forecast_bench" 2>/dev/null)
+echo "$forecast_out" >&2
+update_us=$(sed -n 's/^update, LP 100 vs 100: median \([0-9.]*\) us.*/\1/p' <<<"$forecast_out")
+update_ms=$(awk -v u="$update_us" 'BEGIN {printf "%.2f", u / 1000}')
+row "forecast update, LP 100 vs 100, median" "$update_ms ms" "<= 16 ms" "$(verdict "$update_ms" 16)"
+held_ms=$(sed -n 's/^update, LP 1000 vs 1000: window held \([0-9.]*\) ms.*/\1/p' <<<"$forecast_out")
+row "window held by a forecast of LP 1000 vs 1000" "$held_ms ms" "<= 50 ms" "$(verdict "$held_ms" 50)"
+row "click, forecast shown / hidden, medians" \
+    "$(sed -n 's/^click, forecast shown \/ hidden: //p' <<<"$forecast_out")" "(stated)" "-"
 
 echo
 printf '| %-54s | %-34s | %-9s | %-7s |\n' figure measured budget result

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <ostream>
 #include <vector>
 
 namespace kampf::test {
@@ -26,6 +27,10 @@ struct Snapshot {
     QString currentFile;
 
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
+    // A failure lists the controls as text rather than the object's bytes.
+    friend void PrintTo(const Snapshot& shot, std::ostream* out) {
+        *out << shot.currentFile.toStdString() << "\n" << shot.controls.join('\n').toStdString();
+    }
 };
 
 Snapshot snapshot(Program& program) {

@@ -295,7 +295,7 @@ TEST_F(MainWindow, PanelsStartEmptyOfChoicesWithTheArmourClassListShown) {
     EXPECT_TRUE(control("Button1")->isEnabled());
 }
 
-TEST_F(MainWindow, MenuHoldsTwoMenusWithTheirPlainCommandsInOrder) {
+TEST_F(MainWindow, MenuKeepsItsTwoMenusOfTwoPlainCommandsWithKampfBetween) {
     auto* bar = control<QMenuBar>("MainMenu1");
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(window().menuBar(), bar);
@@ -311,9 +311,11 @@ TEST_F(MainWindow, MenuHoldsTwoMenusWithTheirPlainCommandsInOrder) {
          {{"berdiesesProgramm1", "Fehler dieses Programmes"}, {"Copyright1", "Copyright"}}},
     };
     const QList<QAction*> menus = bar->actions();
-    ASSERT_EQ(menus.size(), 2);
+    ASSERT_EQ(menus.size(), 3);
+    // The window's own menu "Kampf" stands between the two.
+    EXPECT_EQ(menus[1]->menu()->objectName(), "Kampf1");
     for (std::size_t i = 0; i < 2; ++i) {
-        QMenu* menu = menus[static_cast<qsizetype>(i)]->menu();
+        QMenu* menu = menus[static_cast<qsizetype>(i == 0 ? 0 : 2)]->menu();
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->objectName().toStdString(), expected[i].menu);
         EXPECT_EQ(menu->title(), QString::fromUtf8(expected[i].menuTitle));

@@ -1,5 +1,8 @@
 #include "tests/app/random_user.h"
 
+#include "app/fight_log_window.h"
+#include "app/fight_menu.h"
+#include "app/forecast_panel.h"
 #include "engine/damage_code.h"
 #include "engine/round_report.h"
 #include "tests/app/report_labels.h"
@@ -100,11 +103,12 @@ QString RandomUser::randomText() {
 std::string RandomUser::step() {
     using Action = void (RandomUser::*)();
     // Weighted towards what fills a fight: typing, choosing and pressing.
-    static constexpr std::array<Action, 13> kActions{
+    static constexpr std::array<Action, 16> kActions{
         &RandomUser::typeIntoField,    &RandomUser::typeIntoField,      &RandomUser::chooseWeapon,
         &RandomUser::chooseArmour,     &RandomUser::toggleArmourSwitch, &RandomUser::pressApply,
         &RandomUser::pressApply,       &RandomUser::pressRound,         &RandomUser::pressRound,
         &RandomUser::startNewFight,    &RandomUser::workADialog,        &RandomUser::showANotice,
+        &RandomUser::takeRoundBack,    &RandomUser::toggleLog,          &RandomUser::toggleForecast,
         &RandomUser::saveOrOpenAFight,
     };
     fileProblem_.clear();
@@ -171,18 +175,54 @@ void RandomUser::pressRound() {
     lastAction_ = "press Button1";
     if (!button->isEnabled())
         return;
+    if (fightRounds_.empty())
+        roundLineBeforeFight_ = expectedRoundLine_;
     QTest::mouseClick(button, Qt::LeftButton);
     ++roundsPlayed_;
     const RoundReport report(program_.session());
     expectedNumbers_ = report.numbers();
     expectedRoundLine_ = QString::fromUtf8(report.roundLine().data(),
                                            static_cast<qsizetype>(report.roundLine().size()));
+    fightRounds_.push_back({expectedNumbers_, expectedRoundLine_});
+}
+
+void RandomUser::takeRoundBack() {
+    lastAction_ = "Letzte Runde zurücknehmen";
+    // A disabled item does nothing when triggered, as in the menu.
+    program_.fightMenu().takeBackAction().trigger();
+    if (fightRounds_.empty())
+        return;
+    ++roundsTakenBack_;
+    fightRounds_.pop_back();
+    loserAnnounced_ = false;
+    if (fightRounds_.empty()) {
+        expectedNumbers_.fill(0);
+        expectedRoundLine_ = roundLineBeforeFight_;
+    } else {
+        expectedNumbers_ = fightRounds_.back().numbers;
+        expectedRoundLine_ = fightRounds_.back().roundLine;
+    }
+}
+
+void RandomUser::toggleLog() {
+    FightLogWindow& log = program_.fightMenu().log();
+    lastAction_ = log.isVisible() ? "close the log" : "Kampfverlauf…";
+    if (log.isVisible())
+        log.close();
+    else
+        program_.fightMenu().logAction().trigger();
+}
+
+void RandomUser::toggleForecast() {
+    lastAction_ = "Prognose anzeigen";
+    program_.fightMenu().forecastAction().trigger();
 }
 
 void RandomUser::startNewFight() {
     lastAction_ = "Neu: Kampf 1 gegen 1";
     find<QAction>(program_.Form1(), "NeuKampf1gegen11")->trigger();
     loserAnnounced_ = false;
+    fightRounds_.clear();
     expectedNumbers_.fill(0);
     if (!(program_.session() == CombatSession{}))
         newFightLeftState_ = true;
@@ -235,6 +275,15 @@ void RandomUser::saveOrOpenAFight() {
 }
 
 void RandomUser::expectShownFight(const SavedFight& fight) {
+    // The opened fight's rounds are the ones to take back from now on.
+    roundLineBeforeFight_ = QString::fromStdString(fight.roundLineBeforeFight);
+    fightRounds_.clear();
+    for (const PlayedRound& round : fight.history.rounds()) {
+        const RoundReport shown(round.after);
+        fightRounds_.push_back(
+            {shown.numbers(), QString::fromUtf8(shown.roundLine().data(),
+                                                static_cast<qsizetype>(shown.roundLine().size()))});
+    }
     if (fight.history.empty()) {
         expectedNumbers_.fill(0);
         expectedRoundLine_ = QString::fromStdString(fight.roundLineBeforeFight);
@@ -271,7 +320,26 @@ std::string RandomUser::checkInvariants() const {
         return "a new fight left values in the combat state";
     if (find<QPushButton>(window, "Button1")->isEnabled() == loserAnnounced_)
         return "the round button is enabled although a loser was announced, or the reverse";
-    return checkEventPanel();
+    const std::string panel = checkEventPanel();
+    return panel.empty() ? checkFightTools() : panel;
+}
+
+std::string RandomUser::checkFightTools() const {
+    FightMenu& tools = program_.fightMenu();
+    if (tools.takeBackAction().isEnabled() == fightRounds_.empty())
+        return "taking a round back is offered with nothing to take back, or the reverse";
+    if (tools.forecast().isVisibleTo(&program_.Form1()) != tools.forecastAction().isChecked())
+        return "the forecast is shown while its item is unchecked, or the reverse";
+    const FightLogWindow& log = tools.log();
+    if (!log.isVisible())
+        return {};
+    const auto& rows = log.model().rounds();
+    if (rows.size() != fightRounds_.size())
+        return "the log shows " + std::to_string(rows.size()) + " rounds instead of " +
+               std::to_string(fightRounds_.size());
+    if (!rows.empty() && RoundReport(rows.back().after).numbers() != expectedNumbers_)
+        return "the log's last row is not the round shown";
+    return {};
 }
 
 std::string RandomUser::checkEventPanel() const {

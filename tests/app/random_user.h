@@ -11,6 +11,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace kampf::test {
 
@@ -32,6 +33,7 @@ public:
     int boxesShown() const { return boxesShown_; }
     int roundsPlayed() const { return roundsPlayed_; }
     int fightsOpened() const { return fightsOpened_; }
+    int roundsTakenBack() const { return roundsTakenBack_; }
 
 private:
     void typeIntoField();
@@ -45,9 +47,13 @@ private:
     void showANotice();
     void saveOrOpenAFight();
     void expectShownFight(const SavedFight& fight);
+    void takeRoundBack();
+    void toggleLog();
+    void toggleForecast();
 
     std::string checkInvariants() const;
     std::string checkEventPanel() const;
+    std::string checkFightTools() const;
     QString randomText();
     int pick(int count);
 
@@ -58,6 +64,7 @@ private:
     int boxesShown_ = 0;
     int roundsPlayed_ = 0;
     int fightsOpened_ = 0;
+    int roundsTakenBack_ = 0;
     bool loserAnnounced_ = false;
     bool newFightLeftState_ = false;
     bool unnamedBox_ = false;
@@ -70,6 +77,14 @@ private:
     std::map<int, SavedFight> savedFights_;
     // What a save or an open did wrong, reported after the action.
     std::string fileProblem_;
+    // The rounds of the current fight as shown, for taking them back, and the round line
+    // before its first round.
+    struct ShownRound {
+        std::array<std::int32_t, RoundReport::kNumberCount> numbers;
+        QString roundLine;
+    };
+    std::vector<ShownRound> fightRounds_;
+    QString roundLineBeforeFight_;
 };
 
 } // namespace kampf::test

@@ -29,7 +29,9 @@ int main(int argc, char** argv) {
             std::printf("%ld actions, %d rounds, %d message boxes, %d fights opened\n", action,
                         user.roundsPlayed(), user.boxesShown(), user.fightsOpened());
     }
-    std::printf("%ld passed, 0 failed: %ld random actions with seed %u, %d rounds, %d boxes\n",
-                actions, actions, seed, user.roundsPlayed(), user.boxesShown());
+    std::printf("%ld passed, 0 failed: %ld random actions with seed %u, %d rounds, %d taken back, "
+                "%d boxes\n",
+                actions, actions, seed, user.roundsPlayed(), user.roundsTakenBack(),
+                user.boxesShown());
     return 0;
 }

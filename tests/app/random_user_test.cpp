@@ -16,6 +16,7 @@ TEST_F(ProgramTest, SurvivesARandomUserAndKeepsTheWindowsConsistent) {
     EXPECT_GT(user.roundsPlayed(), 100);
     EXPECT_GT(user.fightsOpened(), 20);
     EXPECT_GT(user.boxesShown(), 100);
+    EXPECT_GT(user.roundsTakenBack(), 20);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "platform/application.h"
 #include "setup/attack_mode_dialog.h"
+#include "tests/support/temporary_home.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -133,6 +134,8 @@ TEST_F(WindowManagerCheck, DialogsStayAboveTheMainWindowAndTheRestoredFrameStand
 } // namespace kampf::test
 
 int main(int argc, char** argv) {
+    // The fight played here must not be offered as a copy to the user's next start.
+    const kampf::test::TemporaryHome home;
     ::testing::InitGoogleTest(&argc, argv);
     char programPath[] = "kampfgenerator";
     char* qtArgv[] = {programPath, nullptr};

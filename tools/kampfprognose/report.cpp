@@ -2,6 +2,7 @@
 
 #include "engine/round_report.h"
 #include "engine/wrapping.h"
+#include "forecast/round_bins.h"
 #include "tools/kampfprognose/json_writer.h"
 #include "tools/kampfprognose/statistics.h"
 #include "tools/kampfprognose/text_table.h"
@@ -13,9 +14,8 @@
 namespace kampf {
 namespace {
 
-constexpr std::size_t kMaxBins = 30;
+constexpr std::size_t kMaxBins = 30; // bins of the round histogram
 constexpr std::size_t kBarWidth = 40;
-constexpr double kShownShare = 0.999;
 constexpr double kListedRest = 1e-6;
 
 std::string fighterName(int fighter) {
@@ -66,45 +66,7 @@ void writeFighterJson(JsonWriter& json, const ForecastOptions& options, std::siz
 
 // ---- the distribution of rounds
 
-struct Bin {
-    std::size_t first = 1;  // rounds, counted from 1
-    std::size_t last = 1;   // inclusive; ignored for the open last bin
-    bool openEnded = false; // "more than first - 1"
-};
-
-// Round n's share is shares[n - 1]; `rest` lies beyond the list.
-double binShare(const std::vector<double>& shares, double rest, const Bin& bin) {
-    double sum = 0.0;
-    const std::size_t end = bin.openEnded ? shares.size() : std::min(bin.last, shares.size());
-    for (std::size_t n = bin.first; n <= end; ++n)
-        sum += shares[n - 1];
-    return bin.openEnded ? sum + rest : sum;
-}
-
-// Up to 30 bins of equal width over the rounds that make up 99.9 % of the fights, and one
-// open bin for the rest if anything is left.
-std::vector<Bin> roundBins(const std::vector<double>& shares, double rest) {
-    std::size_t shown = 0; // the rounds up to the last with any share, or up to 99.9 %
-    double cumulative = 0.0;
-    for (std::size_t n = 0; n < shares.size() && cumulative < kShownShare; ++n) {
-        cumulative += shares[n];
-        if (shares[n] > 0.0)
-            shown = n + 1;
-    }
-    if (shown == 0) // everything lies beyond the list
-        return {Bin{shares.size() + 1, shares.size() + 1, true}};
-    const std::size_t width = std::max<std::size_t>(1, (shown + kMaxBins - 1) / kMaxBins);
-    std::vector<Bin> bins;
-    for (std::size_t first = 1; first <= shown; first += width)
-        bins.push_back({first, first + width - 1, false});
-    const std::size_t next = bins.back().last + 1;
-    const Bin open{next, next, true};
-    if (binShare(shares, rest, open) > 0.0)
-        bins.push_back(open);
-    return bins;
-}
-
-std::string binLabel(const Bin& bin) {
+std::string binLabel(const RoundBin& bin) {
     if (bin.openEnded)
         return "über " + number(static_cast<std::int64_t>(bin.first) - 1);
     if (bin.first == bin.last)
@@ -122,16 +84,16 @@ std::string bar(double share, double largest) {
 // The histogram, with a second column of shares (the simulation's) when `other` is given.
 void writeRoundHistogram(std::ostream& out, const std::vector<double>& shares, double rest,
                          const std::vector<double>* other, double otherRest) {
-    const std::vector<Bin> bins = roundBins(shares, rest);
+    const std::vector<RoundBin> bins = roundBins(shares, rest, kMaxBins);
     double largest = 0.0;
-    for (const Bin& bin : bins)
+    for (const RoundBin& bin : bins)
         largest = std::max(largest, binShare(shares, rest, bin));
     TextTable table;
     if (other != nullptr)
         table.addRow({"Runden", "genau", "simuliert", ""});
     else
         table.addRow({"Runden", "Anteil", ""});
-    for (const Bin& bin : bins) {
+    for (const RoundBin& bin : bins) {
         const double share = binShare(shares, rest, bin);
         std::vector<std::string> row{binLabel(bin), percentText(share)};
         if (other != nullptr)

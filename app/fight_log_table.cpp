@@ -1,0 +1,98 @@
+#include "app/fight_log_table.h"
+
+#include "engine/round_report.h"
+
+namespace kampf {
+
+namespace {
+
+// "K1" and "K2" stand for the two fighters, in the order of the event panel.
+constexpr std::array<std::string_view, kLogColumns> kHeadings{"Runde",
+                                                              "LP K1",
+                                                              "LP K2",
+                                                              "AP K1",
+                                                              "AP K2",
+                                                              "Schaden K1",
+                                                              "Schaden K2",
+                                                              "EW Angriff K1",
+                                                              "EW Angriff K2",
+                                                              "Angriffswurf K1",
+                                                              "Angriffswurf K2",
+                                                              "Angriff gesamt K1",
+                                                              "Angriff gesamt K2",
+                                                              "EW Abwehr K1",
+                                                              "EW Abwehr K2",
+                                                              "Abwehrwurf K1",
+                                                              "Abwehrwurf K2",
+                                                              "Abwehr gesamt K1",
+                                                              "Abwehr gesamt K2",
+                                                              "RK K1",
+                                                              "RK K2",
+                                                              "St K1",
+                                                              "St K2",
+                                                              "Gs K1",
+                                                              "Gs K2",
+                                                              "Gw K1",
+                                                              "Gw K2",
+                                                              "verloren"};
+
+std::string_view loserText(const RoundReport& report) {
+    if (report.fighter1Lost() && report.fighter2Lost())
+        return "beide";
+    if (report.fighter1Lost())
+        return "Kämpfer 1";
+    if (report.fighter2Lost())
+        return "Kämpfer 2";
+    return "";
+}
+
+template <typename Cells>
+void appendLine(std::string& text, const Cells& cells, char separator, std::string_view lineEnd) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            text += separator;
+        text += cells[i];
+    }
+    text += lineEnd;
+}
+
+} // namespace
+
+const std::array<std::string_view, kLogColumns>& logHeadings() {
+    return kHeadings;
+}
+
+std::string logCell(const PlayedRound& round, std::size_t column) {
+    const RoundReport report(round.after);
+    if (column == 0)
+        return std::to_string(round.after.roundCount);
+    if (column == kLogColumns - 1)
+        return std::string(loserText(report));
+    return std::to_string(report.number(column - 1));
+}
+
+std::array<std::string, kLogColumns> logRow(const PlayedRound& round) {
+    std::array<std::string, kLogColumns> row;
+    for (std::size_t column = 0; column < kLogColumns; ++column)
+        row[column] = logCell(round, column);
+    return row;
+}
+
+std::string logText(const std::vector<PlayedRound>& rounds, char separator,
+                    std::string_view lineEnd) {
+    std::string text;
+    appendLine(text, kHeadings, separator, lineEnd);
+    for (const PlayedRound& round : rounds)
+        appendLine(text, logRow(round), separator, lineEnd);
+    return text;
+}
+
+std::string logTabSeparated(const std::vector<PlayedRound>& rounds) {
+    return logText(rounds, '\t', "\n");
+}
+
+std::string logCsv(const std::vector<PlayedRound>& rounds) {
+    return logText(rounds, ';', "\r\n");
+}
+
+} // namespace kampf

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/fight_history.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kampf {
+
+// The fight log as a table of texts: the round number, the round report's 26 numbers and who
+// lost, one row per round. Plain C++, so the bytes of a copied or saved log are tested
+// without a window.
+inline constexpr std::size_t kLogColumns = 28;
+
+// The short German column headings, in column order.
+const std::array<std::string_view, kLogColumns>& logHeadings();
+
+// The text of one cell of a round's row.
+std::string logCell(const PlayedRound& round, std::size_t column);
+
+// The texts of one round's row.
+std::array<std::string, kLogColumns> logRow(const PlayedRound& round);
+
+// The whole table with a heading row, cells joined by `separator`, each row ending in
+// `lineEnd`. No cell holds a separator, a quote or a line break, so none is quoted.
+std::string logText(const std::vector<PlayedRound>& rounds, char separator,
+                    std::string_view lineEnd);
+
+// The log as it goes to the clipboard: tab-separated, for pasting into a spreadsheet.
+std::string logTabSeparated(const std::vector<PlayedRound>& rounds);
+
+// The log as a CSV file: UTF-8, semicolons, a heading row, lines ending in CR LF.
+std::string logCsv(const std::vector<PlayedRound>& rounds);
+
+} // namespace kampf

@@ -1,0 +1,156 @@
+#include "app/fight_log_window.h"
+
+#include "app/fight_log_table.h"
+#include "app/tform1.h"
+#include "platform/application.h"
+#include "platform/message_box.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace kampf {
+
+namespace {
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString askForCsvFile(QWidget* parent) {
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Kampfverlauf speichern"),
+                                        QStringLiteral("kampfverlauf.csv"),
+                                        QStringLiteral("CSV-Dateien (*.csv);;Alle Dateien (*)"));
+}
+
+} // namespace
+
+void FightLogModel::follow(const std::vector<PlayedRound>& rounds) {
+    const auto differ = std::mismatch(rounds_.begin(), rounds_.end(), rounds.begin(), rounds.end());
+    const auto kept = static_cast<int>(differ.first - rounds_.begin());
+    if (kept < static_cast<int>(rounds_.size())) {
+        beginRemoveRows({}, kept, static_cast<int>(rounds_.size()) - 1);
+        rounds_.resize(static_cast<std::size_t>(kept));
+        endRemoveRows();
+    }
+    if (kept < static_cast<int>(rounds.size())) {
+        beginInsertRows({}, kept, static_cast<int>(rounds.size()) - 1);
+        rounds_.insert(rounds_.end(), differ.second, rounds.end());
+        endInsertRows();
+    }
+}
+
+int FightLogModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rounds_.size());
+}
+
+int FightLogModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(kLogColumns);
+}
+
+QVariant FightLogModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole) {
+        return QString::fromStdString(logCell(rounds_[static_cast<std::size_t>(index.row())],
+                                              static_cast<std::size_t>(index.column())));
+    }
+    if (role == Qt::TextAlignmentRole && index.column() + 1 < static_cast<int>(kLogColumns))
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant FightLogModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= static_cast<int>(kLogColumns))
+        return {};
+    return toQString(logHeadings()[static_cast<std::size_t>(section)]);
+}
+
+FightLogWindow::FightLogWindow(TForm1& window)
+    : QDialog(&window), window_(window), model_(this), chooseFileName_(askForCsvFile) {
+    setObjectName(QStringLiteral("Kampfverlauf"));
+    setWindowTitle(QStringLiteral("Kampfverlauf"));
+    setModal(false);
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("Verlaufstabelle"));
+    table_->setAccessibleName(QStringLiteral("Kampfverlauf, eine Zeile je Runde"));
+    table_->setModel(&model_);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    copyButton_ = new QPushButton(QStringLiteral("Kopieren"), this);
+    copyButton_->setObjectName(QStringLiteral("Kopieren"));
+    saveButton_ = new QPushButton(QStringLiteral("Speichern…"), this);
+    saveButton_->setObjectName(QStringLiteral("Speichern"));
+    // Neither button closes the window on Enter.
+    copyButton_->setAutoDefault(false);
+    saveButton_->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(copyButton_);
+    buttons->addWidget(saveButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(table_);
+    layout->addLayout(buttons);
+    resize(900, 360);
+
+    connectHandler(copyButton_, &QPushButton::clicked, this, &FightLogWindow::copyClick);
+    connectHandler(saveButton_, &QPushButton::clicked, this, &FightLogWindow::saveClick);
+    connect(&window_, &TForm1::fightChanged, this, [this] {
+        if (isVisible())
+            follow();
+    });
+}
+
+void FightLogWindow::showEvent(QShowEvent* event) {
+    follow();
+    QDialog::showEvent(event);
+}
+
+void FightLogWindow::follow() {
+    const bool atEnd = model_.rowCount() == 0 || table_->rowAt(table_->viewport()->height()) < 0;
+    model_.follow(window_.history().rounds());
+    // The newest round stays in view, unless the user scrolled back to an older one.
+    if (atEnd)
+        table_->scrollToBottom();
+}
+
+void FightLogWindow::copyClick() {
+    follow();
+    QGuiApplication::clipboard()->setText(QString::fromStdString(logTabSeparated(model_.rounds())));
+}
+
+void FightLogWindow::saveClick() {
+    follow();
+    const QString path = chooseFileName_(this);
+    if (!path.isEmpty())
+        saveTo(path);
+}
+
+bool FightLogWindow::saveTo(const QString& path) {
+    const std::string csv = logCsv(model_.rounds());
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.write(csv.data(), static_cast<qint64>(csv.size())) ==
+                             static_cast<qint64>(csv.size()) &&
+                         file.commit();
+    if (!written) {
+        messageBox(QStringLiteral("Der Kampfverlauf konnte nicht in „%1“ gespeichert werden: %2")
+                       .arg(QDir::toNativeSeparators(path), file.errorString()),
+                   QStringLiteral("Fehler"), mb::OkCancel);
+    }
+    return written;
+}
+
+} // namespace kampf

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/fight_history.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QPushButton;
+class QTableView;
+
+namespace kampf {
+
+class TForm1;
+
+// The rows of the fight log: a copy of the rounds the window has shown, kept in step with the
+// main window's history by appending, removing or replacing only what differs.
+class FightLogModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // Makes the rows those of `rounds`. A round taken back removes its row, a new round adds
+    // one, and a history replaced as a whole (a new fight) replaces them all.
+    void follow(const std::vector<PlayedRound>& rounds);
+    const std::vector<PlayedRound>& rounds() const { return rounds_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    std::vector<PlayedRound> rounds_;
+};
+
+// "Kampfverlauf": a window of its own, owned by the main window and not modal, with one row
+// per round of the current fight. "Kopieren" puts the table on the clipboard tab-separated,
+// "Speichern…" writes it as a CSV file. It follows the main window while it is open and
+// catches up when it is opened again.
+class FightLogWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit FightLogWindow(TForm1& window);
+
+    // Asks where to save; returns an empty text when the user cancels. A file dialog by
+    // default; tests put their own answer here.
+    using FileNameChooser = std::function<QString(QWidget* parent)>;
+    void setFileNameChooser(FileNameChooser chooser) { chooseFileName_ = std::move(chooser); }
+
+    const FightLogModel& model() const { return model_; }
+
+    // The button handlers.
+    void copyClick();
+    void saveClick();
+
+    // Writes the log as CSV to `path`, all or nothing. Shows a German message box and returns
+    // false when the file cannot be written.
+    bool saveTo(const QString& path);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void follow();
+
+    TForm1& window_;
+    FightLogModel model_;
+    QTableView* table_ = nullptr;
+    QPushButton* copyButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    FileNameChooser chooseFileName_;
+};
+
+} // namespace kampf
