@@ -1,8 +1,19 @@
 #include "app/program.h"
+#include "kampf_version.h"
 #include "platform/application.h"
 
+#include <iostream>
+#include <string_view>
+
 int main(int argc, char** argv) {
-    // The program reads no arguments: Qt gets nothing but the program's name, from which it
+    // --version prints the release and ends, as a packaged program is expected to.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--version") {
+            std::cout << "kampfgenerator " << kampf::kVersion << '\n';
+            return 0;
+        }
+    }
+    // Any other argument is ignored: Qt gets nothing but the program's name, from which it
     // also takes the application's title.
     char fallbackName[] = "kampfgenerator";
     char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};

@@ -44,7 +44,7 @@ constexpr std::array<FighterNumber, 8> kFighterNumbers{{
 constexpr std::array<std::string_view, 4> kFighterTexts{"jetzt-lp", "waffe", "modus", "schaden"};
 constexpr std::array<std::string_view, 4> kGlobalValues{"simulieren", "seed", "threads",
                                                         "rundenlimit"};
-constexpr std::array<std::string_view, 4> kFlags{"help", "json", "verlauf", "h"};
+constexpr std::array<std::string_view, 5> kFlags{"help", "json", "verlauf", "h", "version"};
 
 template <std::size_t N>
 bool contains(const std::array<std::string_view, N>& names, std::string_view name) {
@@ -105,12 +105,15 @@ public:
     }
 
     std::optional<OptionError> run(std::span<const std::string_view> args) {
-        // Asking for help is never a mistake, whatever else the line holds.
-        if (std::any_of(args.begin(), args.end(),
-                        [](std::string_view arg) { return arg == "--help" || arg == "-h"; })) {
-            options_.help = true;
+        // Asking for help or the version is never a mistake, whatever else the line holds.
+        const auto asked = [args](auto... names) {
+            return std::any_of(args.begin(), args.end(),
+                               [=](std::string_view arg) { return ((arg == names) || ...); });
+        };
+        options_.help = asked("--help", "-h");
+        options_.version = asked("--version");
+        if (options_.help || options_.version)
             return std::nullopt;
-        }
         std::vector<Given> given;
         if (auto error = collect(args, given))
             return error;
@@ -177,6 +180,8 @@ private:
             options_.json = true;
         else if (name == "verlauf")
             options_.mode = ForecastMode::Log;
+        else if (name == "version")
+            options_.version = true;
         else
             options_.help = true;
     }
@@ -484,6 +489,7 @@ Weitere Optionen:
                        Simulation 10000)
   --json               Ausgabe als JSON für Skripte
   --help, -h           diese Hilfe
+  --version            Versionsnummer zeigen
 
 Werte können als --lp1 12 oder --lp1=12 angegeben werden.
 Exit-Status: 0 bei Erfolg, 2 bei falscher Eingabe.
