@@ -8,11 +8,14 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     qt6-translations-l10n # German texts of Qt's standard buttons ("Abbrechen")
     fonts-liberation      # the narrow free font the window layout is measured with
+    nlohmann-json3-dev    # kampfprognose's JSON output
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth            # running the real window headless, for screenshots and start-up figures
     openbox x11-utils     # a window manager under Xvfb for the start-up figures; xprop waits for it
     clang libclang-rt-14-dev # libFuzzer targets
     valgrind bc           # instruction counts for the benchmarks
+    desktop-file-utils appstream man-db # checks of the menu entry, AppStream data and man pages
+    dpkg-dev file         # the Debian package: dpkg-shlibdeps finds its library dependencies
 )
 
 missing=()

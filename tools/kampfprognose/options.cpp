@@ -75,8 +75,11 @@ struct Given {
     std::string value;
 };
 
+// Built up in place: "'" + text + "'" draws a false -Wrestrict from GCC 12 at -O3.
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string result(1, '\'');
+    result.append(text).push_back('\'');
+    return result;
 }
 
 // Umlauts and "ß" are several bytes in UTF-8 and are compared as they are.
