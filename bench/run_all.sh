@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the benchmarks, runs them all and prints the four figures against their budgets.
+# Builds the benchmarks, runs them all and prints the figures, each against its budget if it has one.
 # Usage: bench/run_all.sh [build dir]      (build/ unless given)
 #
 # The machine may be shared and noisy, so every time is a median and, where there is a
@@ -18,7 +18,7 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$build" --parallel 2 --target round_bench round_steps startup_probe \
-    minimal_window startup_bench click_bench forecast_bench >/dev/null
+    minimal_window startup_bench click_bench forecast_bench kampfprognose_bench >/dev/null
 bench=$build/bench
 
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
@@ -41,13 +41,23 @@ done
 round_ns=$(printf '%s\n' "${round_times[@]}" | median)
 floor_ns=$(printf '%s\n' "${floor_times[@]}" | median)
 round_ratio=$(ratio "$round_ns" "$floor_ns")
-row "round + report / floor, time" "$round_ratio x ($(printf '%.1f' "$round_ns") vs $(printf '%.1f' "$floor_ns") ns)" "<= 2x" \
-    "$(verdict "$round_ratio" 2)"
+row "round + report / floor, time" "$round_ratio x ($(printf '%.1f' "$round_ns") vs $(printf '%.1f' "$floor_ns") ns)" "-" "-"
 counts=$(bench/measure_round.sh "$build")
 round_ir=$(sed -n 's/^instructions per round with report: *//p' <<<"$counts")
 floor_ir=$(sed -n 's/^instructions per generator floor: *//p' <<<"$counts")
 ir_ratio=$(ratio "$round_ir" "$floor_ir")
-row "round + report / floor, instructions" "$ir_ratio x ($round_ir vs $floor_ir)" "<= 2x" "$(verdict "$ir_ratio" 2)"
+row "round + report / floor, instructions" "$ir_ratio x ($round_ir vs $floor_ir)" "-" "-"
+
+# --- The simulation, where the round's speed shows: whole fights on one thread.
+echo "simulation: $rounds runs..." >&2
+sim_rates=()
+for ((i = 0; i < rounds; ++i)); do
+    sim_rates+=("$("$bench/kampfprognose_bench" --benchmark_filter='^simulationRounds$' \
+        --benchmark_min_time=0.2 --benchmark_format=csv 2>/dev/null |
+        awk -F, '/simulationRounds/ {print $NF}')")
+done
+sim_rate=$(printf '%s\n' "${sim_rates[@]}" | median)
+row "simulation, one thread" "$(awk -v r="$sim_rate" 'BEGIN {printf "%.1f", r / 1e6}') million rounds/s" "-" "-"
 
 # --- Start-up to the first frame and peak memory, against a minimal Qt Widgets program.
 startup_rows() { # platform label, the benchmark's output

@@ -52,8 +52,8 @@ inline constexpr std::array<ReportField, 26> kReportFields{{
 inline constexpr std::int32_t kLosingLp = 3;
 
 // One round's output as plain data. Keeps a copy of both fighters and reads the 26 numbers
-// through kReportFields when asked, and holds its line in a fixed buffer: building a report is
-// two block copies and one short number, and allocates nothing.
+// through kReportFields when asked, and holds its line in a fixed buffer, so building a report
+// allocates nothing.
 class RoundReport {
 public:
     static constexpr std::size_t kNumberCount = kReportFields.size();
@@ -69,9 +69,7 @@ public:
     std::array<std::int32_t, kNumberCount> numbers() const;
 
     // "Es ist die N Runde des Kampfes": a blank each side of the number, no full stop.
-    std::string_view roundLine() const {
-        return {roundLine_.data() + lineStart_, roundLine_.size() - lineStart_};
-    }
+    std::string_view roundLine() const { return {roundLine_.data(), lineLength_}; }
 
     bool fighter1Lost() const { return fighter1_.lp <= kLosingLp; }
     bool fighter2Lost() const { return fighter2_.lp <= kLosingLp; }
@@ -79,10 +77,8 @@ public:
 private:
     FighterState fighter1_;
     FighterState fighter2_;
-    // The line is written from its fixed end backwards, the number first, so the text before
-    // the number lands wherever the number's length puts it and nothing is moved.
-    std::array<char, 40> roundLine_;
-    std::size_t lineStart_;
+    std::array<char, 40> roundLine_; // long enough for the line with any 32-bit round number
+    std::size_t lineLength_;
 };
 
 // Plain decimal with a leading minus for negative values, no grouping or padding. Writes at

@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     qt6-translations-l10n # German texts of Qt's standard buttons ("Abbrechen")
     fonts-liberation      # the narrow free font the window layout is measured with
+    nlohmann-json3-dev    # kampfprognose's JSON output
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev    # fight files (JSON), read and written by the window and kampfprognose
     desktop-file-utils    # desktop-file-validate checks the menu entry with its MIME type
@@ -17,6 +18,8 @@ packages=(
     imagemagick           # screenshots of the real windows (import)
     clang libclang-rt-14-dev # libFuzzer targets
     valgrind bc           # instruction counts for the benchmarks
+    desktop-file-utils appstream man-db # checks of the menu entry, AppStream data and man pages
+    dpkg-dev file         # the Debian package: dpkg-shlibdeps finds its library dependencies
 )
 
 missing=()

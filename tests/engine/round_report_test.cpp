@@ -84,8 +84,7 @@ TEST(RoundReport, FormatsNumbersAsPlainDecimal) {
     }
 }
 
-// Digits are written two at a time, so every length, odd and even, and every pair boundary
-// is compared with the standard conversion.
+// Every length of number, both signs and the limits, in the plain form and in the round line.
 TEST(RoundReport, FormatsEveryLengthLikeTheStandardConversion) {
     std::vector<std::int32_t> values;
     for (std::int32_t v = -1100; v <= 1100; ++v)

@@ -2,6 +2,7 @@
 
 #include "engine/dice.h"
 #include "fightfile/fight_file.h"
+#include "kampf_version.h"
 #include "tools/kampfprognose/run.h"
 
 #include <cstdio>
@@ -205,6 +206,10 @@ TEST(KampfprognoseProgram, ExitStatusAndStreams) {
     const ProgramRun help = runProgram("--rk1 99 --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.output.rfind("Aufruf: kampfprognose", 0), 0U) << help.output;
+
+    const ProgramRun version = runProgram("--rk1 99 --version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "kampfprognose " + std::string(kVersion) + "\n");
 
     const ProgramRun odds = runProgram("--json --angriff1 15 --schaden1 1W6 --lp2 4");
     EXPECT_EQ(odds.status, 0);

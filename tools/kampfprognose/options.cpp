@@ -47,7 +47,7 @@ constexpr std::array<FighterNumber, 8> kFighterNumbers{{
 constexpr std::array<std::string_view, 4> kFighterTexts{"jetzt-lp", "waffe", "modus", "schaden"};
 constexpr std::array<std::string_view, 5> kGlobalValues{"simulieren", "seed", "threads",
                                                         "rundenlimit", "datei"};
-constexpr std::array<std::string_view, 4> kFlags{"help", "json", "verlauf", "h"};
+constexpr std::array<std::string_view, 5> kFlags{"help", "json", "verlauf", "h", "version"};
 
 template <std::size_t N>
 bool contains(const std::array<std::string_view, N>& names, std::string_view name) {
@@ -78,8 +78,11 @@ struct Given {
     std::string value;
 };
 
+// Built up in place: "'" + text + "'" draws a false -Wrestrict from GCC 12 at -O3.
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string result(1, '\'');
+    result.append(text).push_back('\'');
+    return result;
 }
 
 // Umlauts and "ß" are several bytes in UTF-8 and are compared as they are.
@@ -108,12 +111,15 @@ public:
     }
 
     std::optional<OptionError> run(std::span<const std::string_view> args) {
-        // Asking for help is never a mistake, whatever else the line holds.
-        if (std::any_of(args.begin(), args.end(),
-                        [](std::string_view arg) { return arg == "--help" || arg == "-h"; })) {
-            options_.help = true;
+        // Asking for help or the version is never a mistake, whatever else the line holds.
+        const auto asked = [args](auto... names) {
+            return std::any_of(args.begin(), args.end(),
+                               [=](std::string_view arg) { return ((arg == names) || ...); });
+        };
+        options_.help = asked("--help", "-h");
+        options_.version = asked("--version");
+        if (options_.help || options_.version)
             return std::nullopt;
-        }
         std::vector<Given> given;
         if (auto error = collect(args, given))
             return error;
@@ -186,6 +192,8 @@ private:
             options_.json = true;
         else if (name == "verlauf")
             options_.mode = ForecastMode::Log;
+        else if (name == "version")
+            options_.version = true;
         else
             options_.help = true;
     }
@@ -523,6 +531,7 @@ Weitere Optionen:
                        Simulation 10000)
   --json               Ausgabe als JSON für Skripte
   --help, -h           diese Hilfe
+  --version            Versionsnummer zeigen
 
 Werte können als --lp1 12 oder --lp1=12 angegeben werden.
 Exit-Status: 0 bei Erfolg, 2 bei falscher Eingabe.

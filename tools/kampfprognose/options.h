@@ -20,6 +20,7 @@ struct ForecastOptions {
     ForecastMode mode = ForecastMode::Odds;
     bool json = false;
     bool help = false;
+    bool version = false;
     // The fight as it starts; a fighter's lp is the current LP when one was given.
     FightSetup fight;
     // The LP entered for each fighter, beside the current LP asked for with --jetzt-lpN.

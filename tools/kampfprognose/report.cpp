@@ -3,16 +3,20 @@
 #include "engine/round_report.h"
 #include "engine/wrapping.h"
 #include "forecast/round_bins.h"
-#include "tools/kampfprognose/json_writer.h"
 #include "tools/kampfprognose/statistics.h"
 #include "tools/kampfprognose/text_table.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace kampf {
 namespace {
+
+// Objects keep their keys in the order they are set, the order scripts have always seen.
+using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kMaxBins = 30; // bins of the round histogram
 constexpr std::size_t kBarWidth = 40;
@@ -52,16 +56,34 @@ void addFighterRows(TextTable& table, const ForecastOptions& options) {
     row("Waffe", [&](std::size_t i) { return options.weaponLabels[i]; });
 }
 
-void writeFighterJson(JsonWriter& json, const ForecastOptions& options, std::size_t i) {
+Json fighterJson(const ForecastOptions& options, std::size_t i) {
     const FighterSetup& fighter = options.fight.fighters[i];
-    json.key("lp").integer(options.enteredLp[i]);
-    json.key("jetztLp").integer(fighter.values.lp);
-    json.key("ap").integer(fighter.values.ap);
-    json.key("angriff").integer(fighter.values.attackValue);
-    json.key("abwehr").integer(fighter.values.defenceValue);
-    json.key("rk").integer(fighter.values.armour);
-    json.key("waffe").string(options.weaponLabels[i]);
-    json.key("schaden").string(fighter.damageText);
+    return {{"lp", options.enteredLp[i]},
+            {"jetztLp", fighter.values.lp},
+            {"ap", fighter.values.ap},
+            {"angriff", fighter.values.attackValue},
+            {"abwehr", fighter.values.defenceValue},
+            {"rk", fighter.values.armour},
+            {"waffe", options.weaponLabels[i]},
+            {"schaden", fighter.damageText}};
+}
+
+// A fraction to twelve significant digits, as the figures have always been given: the exact
+// odds carry rounding noise in their last digits (a certain outcome comes out as
+// 0.9999999999999997), and a simulated estimate means far fewer digits than that.
+Json fraction(double value) {
+    char text[32];
+    const char* end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 12).ptr;
+    double rounded = value;
+    std::from_chars(text, end, rounded);
+    return rounded;
+}
+
+// One line. A number that is not finite (an endless fight's expected rounds) comes out as
+// null; a text that is not valid UTF-8 is mended rather than refused.
+void writeJson(std::ostream& out, const Json& json) {
+    out << json.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
 }
 
 // ---- the distribution of rounds
@@ -104,17 +126,12 @@ void writeRoundHistogram(std::ostream& out, const std::vector<double>& shares, d
     table.write(out, true);
 }
 
-void writeRoundSharesJson(JsonWriter& json, const std::vector<double>& shares) {
-    json.beginArray();
-    for (std::size_t n = 0; n < shares.size(); ++n) {
-        if (shares[n] <= 0.0)
-            continue;
-        json.beginObject();
-        json.key("runden").unsignedInteger(n + 1);
-        json.key("anteil").number(shares[n]);
-        json.endObject();
-    }
-    json.endArray();
+Json roundSharesJson(const std::vector<double>& shares) {
+    Json list = Json::array();
+    for (std::size_t n = 0; n < shares.size(); ++n)
+        if (shares[n] > 0.0)
+            list.push_back({{"runden", n + 1}, {"anteil", fraction(shares[n])}});
+    return list;
 }
 
 // ---- exact odds
@@ -135,27 +152,25 @@ const AttackOdds& attackOn(const ExactOdds& odds, std::size_t i) {
     return i == 0 ? odds.attack2 : odds.attack1;
 }
 
-void writeExactJson(JsonWriter& json, const ExactOdds& odds) {
-    json.key("nur1verliert").number(odds.only1Loses);
-    json.key("nur2verliert").number(odds.only2Loses);
-    json.key("beideVerlieren").number(odds.bothLose);
-    json.key("keinEnde").number(odds.noEnd);
-    json.key("rundenErwartet").number(odds.expectedRounds);
-    json.key("rundenVerteilung");
-    writeRoundSharesJson(json, odds.roundShares);
-    json.key("rundenVerteilungRest").number(odds.roundsRest);
+void addExactJson(Json& json, const ExactOdds& odds) {
+    json["nur1verliert"] = fraction(odds.only1Loses);
+    json["nur2verliert"] = fraction(odds.only2Loses);
+    json["beideVerlieren"] = fraction(odds.bothLose);
+    json["keinEnde"] = fraction(odds.noEnd);
+    json["rundenErwartet"] = fraction(odds.expectedRounds);
+    json["rundenVerteilung"] = roundSharesJson(odds.roundShares);
+    json["rundenVerteilungRest"] = fraction(odds.roundsRest);
 }
 
-void writeFightersJson(JsonWriter& json, const ForecastOptions& options, const ExactOdds* odds) {
+void addFightersJson(Json& json, const ForecastOptions& options, const ExactOdds* odds) {
     for (std::size_t i = 0; i < 2; ++i) {
-        json.key(i == 0 ? "kaempfer1" : "kaempfer2").beginObject();
-        writeFighterJson(json, options, i);
+        Json fighter = fighterJson(options, i);
         if (odds != nullptr) {
-            json.key("trefferchance").number(ownAttack(*odds, i).hit);
-            json.key("parierchance").number(ownAttack(*odds, i).parried);
-            json.key("lpVerlustJeRunde").number(attackOn(*odds, i).expectedLpLoss());
+            fighter["trefferchance"] = fraction(ownAttack(*odds, i).hit);
+            fighter["parierchance"] = fraction(ownAttack(*odds, i).parried);
+            fighter["lpVerlustJeRunde"] = fraction(attackOn(*odds, i).expectedLpLoss());
         }
-        json.endObject();
+        json[i == 0 ? "kaempfer1" : "kaempfer2"] = std::move(fighter);
     }
 }
 
@@ -212,12 +227,8 @@ void addComparedRow(TextTable& table, std::string caption, const ExactOdds* exac
     table.addRow(std::move(row));
 }
 
-void writeEstimateJson(JsonWriter& json, std::string_view name, const Estimate& e) {
-    json.key(name).beginObject();
-    json.key("wert").number(e.value);
-    json.key("von").number(e.low);
-    json.key("bis").number(e.high);
-    json.endObject();
+Json estimateJson(const Estimate& e) {
+    return {{"wert", fraction(e.value)}, {"von", fraction(e.low)}, {"bis", fraction(e.high)}};
 }
 
 // ---- the fight log
@@ -287,12 +298,10 @@ void writeRoundText(std::ostream& out, const ForecastOptions& options, const Log
 
 void writeOdds(std::ostream& out, const ForecastOptions& options, const ExactOdds& odds) {
     if (options.json) {
-        JsonWriter json(out);
-        json.beginObject();
-        writeExactJson(json, odds);
-        writeFightersJson(json, options, &odds);
-        json.endObject();
-        out << '\n';
+        Json json = Json::object();
+        addExactJson(json, odds);
+        addFightersJson(json, options, &odds);
+        writeJson(out, json);
         return;
     }
     out << "Genaue Aussichten des Kampfes (faire Würfel)\n\n";
@@ -324,33 +333,27 @@ void writeSimulation(std::ostream& out, const ForecastOptions& options, const Ex
                      const SimulationResult& result) {
     const SimulatedFigures sim = simulatedFigures(result);
     if (options.json) {
-        JsonWriter json(out);
-        json.beginObject();
+        Json json = Json::object();
         if (exact != nullptr)
-            writeExactJson(json, *exact);
-        writeFightersJson(json, options, exact);
-        json.key("simulation").beginObject();
-        json.key("kaempfe").unsignedInteger(result.fights);
-        json.key("seed").unsignedInteger(options.seed);
-        json.key("rundenlimit").integer(options.roundLimit);
-        json.key("runden").unsignedInteger(result.rounds);
-        writeEstimateJson(json, "nur1verliert", sim.only1);
-        writeEstimateJson(json, "nur2verliert", sim.only2);
-        writeEstimateJson(json, "beideVerlieren", sim.both);
-        writeEstimateJson(json, "abgebrochen", sim.cutOff);
-        if (sim.roundsKnown)
-            writeEstimateJson(json, "rundenErwartet", sim.rounds);
-        else
-            json.key("rundenErwartet").null();
-        writeEstimateJson(json, "trefferchance1", sim.hit[0]);
-        writeEstimateJson(json, "trefferchance2", sim.hit[1]);
-        writeEstimateJson(json, "lpVerlustJeRunde1", sim.lpLoss[0]);
-        writeEstimateJson(json, "lpVerlustJeRunde2", sim.lpLoss[1]);
-        json.key("rundenVerteilung");
-        writeRoundSharesJson(json, simulatedShares(result));
-        json.endObject();
-        json.endObject();
-        out << '\n';
+            addExactJson(json, *exact);
+        addFightersJson(json, options, exact);
+        json["simulation"] = {
+            {"kaempfe", result.fights},
+            {"seed", options.seed},
+            {"rundenlimit", options.roundLimit},
+            {"runden", result.rounds},
+            {"nur1verliert", estimateJson(sim.only1)},
+            {"nur2verliert", estimateJson(sim.only2)},
+            {"beideVerlieren", estimateJson(sim.both)},
+            {"abgebrochen", estimateJson(sim.cutOff)},
+            {"rundenErwartet", sim.roundsKnown ? estimateJson(sim.rounds) : Json(nullptr)},
+            {"trefferchance1", estimateJson(sim.hit[0])},
+            {"trefferchance2", estimateJson(sim.hit[1])},
+            {"lpVerlustJeRunde1", estimateJson(sim.lpLoss[0])},
+            {"lpVerlustJeRunde2", estimateJson(sim.lpLoss[1])},
+            {"rundenVerteilung", roundSharesJson(simulatedShares(result))},
+        };
+        writeJson(out, json);
         return;
     }
     out << "Simulation: " << result.fights << " Kämpfe, Startwert " << options.seed
@@ -404,28 +407,23 @@ void writeSimulation(std::ostream& out, const ForecastOptions& options, const Ex
 
 void writeFightLog(std::ostream& out, const ForecastOptions& options, const FightLog& log) {
     if (options.json) {
-        JsonWriter json(out);
-        json.beginObject();
-        json.key("seed").unsignedInteger(options.seed);
-        json.key("runden").beginArray();
+        Json rounds = Json::array();
         for (const LoggedRound& round : log.rounds) {
-            json.beginObject();
-            json.key("runde").integer(round.after.roundCount);
+            Json entry = {{"runde", round.after.roundCount}};
             const RoundReport report(round.after);
             for (std::size_t i = 0; i < kReportFields.size(); ++i)
-                json.key(kReportFields[i].name).integer(report.number(i));
-            json.endObject();
+                entry[std::string(kReportFields[i].name)] = report.number(i);
+            rounds.push_back(std::move(entry));
         }
-        json.endArray();
-        json.key("verloren").beginArray();
+        Json lost = Json::array();
         if (log.lost1)
-            json.integer(1);
+            lost.push_back(1);
         if (log.lost2)
-            json.integer(2);
-        json.endArray();
-        json.key("rundenlimitErreicht").boolean(log.cutOff);
-        json.endObject();
-        out << '\n';
+            lost.push_back(2);
+        writeJson(out, {{"seed", options.seed},
+                        {"runden", std::move(rounds)},
+                        {"verloren", std::move(lost)},
+                        {"rundenlimitErreicht", log.cutOff}});
         return;
     }
     out << "Kampfverlauf, Startwert des Zufallsgenerators " << options.seed << "\n\n";

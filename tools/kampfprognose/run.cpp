@@ -2,6 +2,7 @@
 
 #include "engine/dice.h"
 #include "forecast/exact_odds.h"
+#include "kampf_version.h"
 #include "tools/kampfprognose/fight_log.h"
 #include "tools/kampfprognose/options.h"
 #include "tools/kampfprognose/report.h"
@@ -66,6 +67,10 @@ int runForecast(std::span<const std::string_view> args, std::ostream& out, std::
     const ForecastOptions& options = std::get<ForecastOptions>(parsed);
     if (options.help) {
         out << forecastHelp();
+        return 0;
+    }
+    if (options.version) {
+        out << "kampfprognose " << kVersion << '\n';
         return 0;
     }
     switch (options.mode) {
