@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -84,12 +85,15 @@ TEST(JsonOutput, CarriesTheSameKeysAndValuesAsBefore) {
         SCOPED_TRACE(run.file);
         std::ifstream file(std::string(KAMPF_JSON_REFERENCE_DIR) + "/" + run.file + ".json");
         ASSERT_TRUE(file) << "missing reference file";
-        const Json before = Json::parse(file);
+        const std::string recorded((std::istreambuf_iterator<char>(file)),
+                                   std::istreambuf_iterator<char>());
+        const Json before = Json::parse(recorded);
         std::ostringstream out, err;
         ASSERT_EQ(runForecast(run.args, out, err, false), 0) << err.str();
         const std::string text = out.str();
         ASSERT_EQ(text.find('\n'), text.size() - 1) << "one line, ended by a newline";
         expectSame(before, Json::parse(text), "");
+        EXPECT_EQ(text, recorded) << "the same keys and values, written byte for byte alike";
     }
 }
 

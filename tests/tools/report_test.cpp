@@ -22,8 +22,8 @@ TEST(OddsReport, JsonCarriesTheOutcomeKeys) {
     std::ostringstream out;
     writeOdds(out, options, computeExactOdds(options.fight));
     EXPECT_EQ(
-        out.str().rfind("{\"nur1verliert\":0.0,\"nur2verliert\":1.0,\"beideVerlieren\":0.0,"
-                        "\"keinEnde\":0.0,\"rundenErwartet\":1.875,\"rundenVerteilung\":["
+        out.str().rfind("{\"nur1verliert\":0,\"nur2verliert\":1,\"beideVerlieren\":0,"
+                        "\"keinEnde\":0,\"rundenErwartet\":1.875,\"rundenVerteilung\":["
                         "{\"runden\":1,\"anteil\":0.5},{\"runden\":2,\"anteil\":0.277777777778}",
                         0),
         0U)
@@ -32,8 +32,8 @@ TEST(OddsReport, JsonCarriesTheOutcomeKeys) {
     options = optionsFor({"--json"});
     out.str("");
     writeOdds(out, options, computeExactOdds(options.fight));
-    EXPECT_EQ(out.str().rfind("{\"nur1verliert\":0.0,\"nur2verliert\":0.0,\"beideVerlieren\":0.0,"
-                              "\"keinEnde\":1.0,\"rundenErwartet\":null,\"rundenVerteilung\":[],",
+    EXPECT_EQ(out.str().rfind("{\"nur1verliert\":0,\"nur2verliert\":0,\"beideVerlieren\":0,"
+                              "\"keinEnde\":1,\"rundenErwartet\":null,\"rundenVerteilung\":[],",
                               0),
               0U)
         << out.str();

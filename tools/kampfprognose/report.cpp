@@ -77,6 +77,12 @@ Json fraction(double value) {
         std::to_chars(text, text + sizeof text, value, std::chars_format::general, 12).ptr;
     double rounded = value;
     std::from_chars(text, end, rounded);
+    // A whole number is written without a fraction part ("1", not "1.0"), as twelve digits
+    // write it; beyond twelve digits they would write an exponent, so the double stays.
+    constexpr double kWholeDigitsLimit = 1e12;
+    if (std::isfinite(rounded) && std::abs(rounded) < kWholeDigitsLimit &&
+        rounded == std::trunc(rounded))
+        return static_cast<std::int64_t>(rounded);
     return rounded;
 }
 
