@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/forecast_panel.h"
 #include "app/program.h"
 #include "app/tform1.h"
 #include "tests/app/report_labels.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +20,17 @@
 #include <memory>
 
 namespace kampf::test {
+
+// Waits until the forecast panel shows the odds of the fight as it stands (or why there are
+// none): a large or slow computation may finish after the change that asked for it. Returns
+// false if it does not settle within ten seconds.
+inline bool waitForForecast(Program& program) {
+    const ForecastPanel& forecast = program.fightMenu().forecast();
+    QDeadlineTimer deadline(10000);
+    while (forecast.computing() && !deadline.hasExpired())
+        QTest::qWait(5);
+    return !forecast.computing();
+}
 
 // A fresh program per test, its main window shown; afterwards no window may be left over.
 class ProgramTest : public ::testing::Test {

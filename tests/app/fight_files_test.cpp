@@ -34,6 +34,7 @@ struct Snapshot {
 };
 
 Snapshot snapshot(Program& program) {
+    EXPECT_TRUE(waitForForecast(program));
     Snapshot shot{program.captureFight(), {}, program.fightFiles().currentFile()};
     TForm1& window = program.Form1();
     for (QWidget* widget : window.findChildren<QWidget*>()) {

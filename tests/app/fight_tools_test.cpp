@@ -62,9 +62,17 @@ protected:
         return numbers;
     }
 
-    // The lines of the forecast, as shown.
-    QString line(const char* name) { return forecast().findChild<QLabel*>(name)->text(); }
+    // The lines of the forecast, as shown once it has settled on the fight as it stands.
+    QString line(const char* name) {
+        EXPECT_TRUE(waitForForecast(program()));
+        return forecast().findChild<QLabel*>(name)->text();
+    }
     QString message() {
+        EXPECT_TRUE(waitForForecast(program()));
+        return shownMessage();
+    }
+    // The message line right now, also while the odds are still being computed.
+    QString shownMessage() {
         auto* label = forecast().findChild<QLabel*>("Prognosehinweis");
         return label->isVisibleTo(&forecast()) ? label->text() : QString();
     }
@@ -222,7 +230,7 @@ TEST_F(FightTools, LargeFightIsComputedAwayFromTheWindowAndAStaleResultIsDropped
     enter(2, {"1000", "10", "10", "Langschwert"});
     // Either it came within the wait, or the panel says it is coming.
     if (forecast().computing()) {
-        EXPECT_EQ(message(), "wird berechnet …");
+        EXPECT_EQ(shownMessage(), "wird berechnet …");
     }
     // The fight changes while the odds are computed: only the newest fight's odds show.
     enter(1, {"999", "10", "10", "Langschwert"});
@@ -255,6 +263,7 @@ TEST_F(FightTools, HiddenForecastComputesNothingAndCatchesUpWhenShown) {
     EXPECT_EQ(line("Verliert1"), before);
     item("Prognoseanzeigen1")->trigger();
     EXPECT_TRUE(forecast().isVisible());
+    ASSERT_TRUE(waitForForecast(program()));
     EXPECT_EQ(settled.count(), 1);
     EXPECT_NE(line("Verliert1"), before);
 }
