@@ -111,8 +111,8 @@ in_root kampfgenerator --version
 in_root kampfprognose --version
 in_root kampfprognose --help | head -n 3
 in_root kampfprognose --waffe1 Langschwert --schaden2 1W6 | head -n 3
-in_root kampfprognose --datei "/tmp/$(basename "$fight")" --json
-in_root sh -c "ls /usr/share/mime/packages/kampfgenerator-mime.xml /usr/share/mime/$mime.xml;
+in_root kampfprognose --datei "/tmp/$(basename "$fight")" --json | cut -c 1-100
+in_root sh -c "ls /usr/share/mime/packages/kampfgenerator.xml /usr/share/mime/$mime.xml &&
     grep -F ':*.kampf' /usr/share/mime/globs2"
 in_root sh -c 'ls /usr/share/qt6/translations/qtbase_de.qm; fc-list | grep -c "Liberation Sans Narrow"'
 echo "installed size of the package: $(in_root dpkg-query -W -f='${Installed-Size}' kampfgenerator) KiB"
