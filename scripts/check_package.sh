@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package, installs it into a fresh Debian 12 root and checks that both
-# programs run there: kampfprognose --help, and kampfgenerator's window under Xvfb.
+# programs run there: kampfprognose --help and --datei on a fight file, kampfgenerator's window
+# under Xvfb, once plain and once opening that fight file, and that dpkg's trigger has put the
+# fight files' MIME type into the MIME database.
 #
 #   scripts/check_package.sh [root folder]     (build-package/bookworm-root unless given)
 #
@@ -15,6 +17,9 @@ root=$(realpath -m "${1:-build-package/bookworm-root}")
 mirror=${MIRROR:-http://deb.debian.org/debian}
 display=:77
 window="Korvath Kampfgenerator"
+# A fight in its second round, as the program saves it.
+fight=fuzz/corpus/fight_file/mid_fight.kampf
+mime=application/x-kampfgenerator-kampf
 
 if [[ $(id -u) -ne 0 ]]; then
     echo "$0: needs root for debootstrap and chroot" >&2
@@ -41,7 +46,12 @@ cleanup() {
     if [[ -z ${KEEP_ROOT:-} ]]; then rm -rf "$root"; fi
 }
 trap cleanup EXIT
-in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
+clean_env=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8)
+in_root() { chroot "$root" "${clean_env[@]}" "$@"; }
+# For a program started with &: exec makes $! the program's own id, so that kill reaches it and
+# not only the subshell around it.
+in_root_exec() { exec chroot "$root" "${clean_env[@]}" "$@"; }
+windows() { in_root env DISPLAY="$display" xwininfo -root -tree 2>/dev/null; }
 
 echo "== debootstrap bookworm into $root"
 rm -rf "$root"
@@ -52,7 +62,7 @@ in_root apt-get update -qq
 # The test's own tools, not the package's: an X server and a way to see its windows.
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq xvfb x11-utils >/dev/null
 
-in_root Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp &
+in_root_exec Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp &
 pids+=($!)
 sleep 1
 
@@ -64,25 +74,46 @@ in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y "./tmp/$(basename 
 installed=$(date +%s.%N)
 grep -E 'newly installed|additional disk space' "$root/tmp/install.log"
 
-in_root env DISPLAY="$display" kampfgenerator &
+in_root_exec env DISPLAY="$display" kampfgenerator &
 pids+=($!)
 for ((i = 0; i < 1200; ++i)); do
-    if in_root env DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -q "\"$window"; then
+    if windows | grep -q "\"$window"; then
         break
     fi
     sleep 0.05
 done
 shown=$(date +%s.%N)
-if ! in_root env DISPLAY="$display" xwininfo -root -tree | grep "\"$window"; then
+if ! windows | grep "\"$window"; then
     echo "kampfgenerator's window did not appear within a minute" >&2
     exit 1
 fi
+kill "${pids[-1]}"
+wait "${pids[-1]}" 2>/dev/null || true
+
+echo "== kampfgenerator $(basename "$fight")"
+cp "$fight" "$root/tmp/"
+in_root_exec env DISPLAY="$display" kampfgenerator "/tmp/$(basename "$fight")" &
+pids+=($!)
+for ((i = 0; i < 200; ++i)); do
+    windows | grep -q "\"$window" && break
+    sleep 0.05
+done
+# A file that does not open is a message box under "Fehler" over the window.
+sleep 2
+if ! windows | grep -q "\"$window" || windows | grep -q '"Fehler"'; then
+    echo "kampfgenerator did not open $(basename "$fight") cleanly" >&2
+    exit 1
+fi
+echo "window shown, no error box"
 
 echo "== in the fresh root"
 in_root kampfgenerator --version
 in_root kampfprognose --version
 in_root kampfprognose --help | head -n 3
 in_root kampfprognose --waffe1 Langschwert --schaden2 1W6 | head -n 3
+in_root kampfprognose --datei "/tmp/$(basename "$fight")" --json | cut -c 1-100
+in_root sh -c "ls /usr/share/mime/packages/kampfgenerator.xml /usr/share/mime/$mime.xml &&
+    grep -F ':*.kampf' /usr/share/mime/globs2"
 in_root sh -c 'ls /usr/share/qt6/translations/qtbase_de.qm; fc-list | grep -c "Liberation Sans Narrow"'
 echo "installed size of the package: $(in_root dpkg-query -W -f='${Installed-Size}' kampfgenerator) KiB"
 awk -v a="$start" -v b="$installed" -v c="$shown" 'BEGIN {
