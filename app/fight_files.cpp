@@ -1,6 +1,7 @@
 #include "app/fight_files.h"
 
 #include "app/program.h"
+#include "app/recovery_copy.h"
 #include "app/tform1.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
@@ -14,7 +15,6 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <string_view>
@@ -53,22 +53,12 @@ bool worthKeeping(const SavedFight& fight) {
            fight.panels[0].damageText != "0" || fight.panels[1].damageText != "0";
 }
 
-// Writes all or nothing; returns the reason on failure, else an empty string.
-QString writeAtomically(const QString& path, const std::string& text) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const auto size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size || !file.commit())
-        return file.errorString();
-    return {};
-}
-
 } // namespace
 
 FightFiles::FightFiles(Program& program, TForm1& window)
     : program_(program), window_(window),
-      askFileName_([this](Purpose purpose) { return askWithDialog(purpose); }) {
+      askFileName_([this](Purpose purpose) { return askWithDialog(purpose); }),
+      recoveryCopy_(std::make_unique<RecoveryCopy>(recoveryPath())) {
     fileLine_ = new QLabel(window.centralWidget());
     fileLine_->setObjectName(QStringLiteral("KampfDatei1"));
     fileLine_->setGeometry(kFileLineRect);
@@ -146,7 +136,7 @@ bool FightFiles::open(const QString& path) {
     restore(*fight);
     setCurrentFile(path);
     unsaved_ = false;
-    QFile::remove(recoveryPath());
+    recoveryCopy_->remove();
     rememberRecent(path);
     return true;
 }
@@ -201,7 +191,7 @@ bool FightFiles::saveTo(const QString& path) {
     }
     setCurrentFile(path);
     unsaved_ = false;
-    QFile::remove(recoveryPath());
+    recoveryCopy_->remove();
     rememberRecent(path);
     return true;
 }
@@ -223,15 +213,17 @@ QString FightFiles::recoveryPath() {
 }
 
 void FightFiles::keepRecoveryCopy() {
-    const SavedFight fight = program_.captureFight();
-    if (!unsaved_ || !worthKeeping(fight)) {
-        QFile::remove(recoveryPath());
-        return;
-    }
-    // The copy is a safety net: a copy that cannot be written must not interrupt the fight
-    // with a box after every round, so a failure here stays silent.
-    QDir().mkpath(QFileInfo(recoveryPath()).absolutePath());
-    writeAtomically(recoveryPath(), writeFightFile(fight));
+    // The fight is taken as it stands now; turning it into text and writing it, which grow
+    // with every round, happen on the copy's worker.
+    SavedFight fight = program_.captureFight();
+    if (unsaved_ && worthKeeping(fight))
+        recoveryCopy_->keep(std::move(fight));
+    else
+        recoveryCopy_->remove();
+}
+
+void FightFiles::flushRecoveryCopy() {
+    recoveryCopy_->flush();
 }
 
 void FightFiles::offerRecovery() {
@@ -247,7 +239,7 @@ void FightFiles::offerRecovery() {
             return;
         }
     }
-    QFile::remove(copy);
+    recoveryCopy_->remove();
 }
 
 QStringList FightFiles::recentFiles() const {

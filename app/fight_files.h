@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -15,6 +16,7 @@ class QLabel;
 namespace kampf {
 
 class Program;
+class RecoveryCopy;
 class TForm1;
 
 // Fight files in the window: the "Datei" menu's "Kampf öffnen…", "Kampf speichern", "Kampf
@@ -60,6 +62,9 @@ public:
     QStringList recentFiles() const;
     // Where the automatic copy of an unsaved fight lives, in the user's data folder.
     static QString recoveryPath();
+    // The copy is written in the background after every change; this waits until it is on
+    // disk (or gone) as the newest change left it. Destroying this object waits as well.
+    void flushRecoveryCopy();
 
     void setFileNameAsker(FileNameAsker asker) { askFileName_ = std::move(asker); }
 
@@ -90,6 +95,7 @@ private:
     bool unsaved_ = false;
     // Putting a fight back emits the window's change signal; that is no change of the user's.
     bool restoring_ = false;
+    std::unique_ptr<RecoveryCopy> recoveryCopy_;
 };
 
 } // namespace kampf

@@ -18,7 +18,8 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$build" --parallel 2 --target round_bench round_steps startup_probe \
-    minimal_window startup_bench click_bench forecast_bench kampfprognose_bench >/dev/null
+    minimal_window startup_bench click_bench program_click_bench forecast_bench kampfprognose_bench \
+    >/dev/null
 bench=$build/bench
 
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
@@ -125,6 +126,31 @@ click_ir=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-col
     "$bench/click_bench" "$clicks" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
 row "click, instructions" "$(awk -v n="$click_ir" -v c="$clicks" 'BEGIN {printf "%.0f", n / c}') per click" \
     "(stated)" "-"
+
+# --- The same click on the whole program (forecast, fight log, copy of the unsaved fight)
+# against the bare main window, by turns: in fights of LP 100, and late in a long fight.
+echo "click on the whole program: usual fights, then rounds 200 and 1000 of a long fight..." >&2
+program_out=$("$bench/program_click_bench" 2>/dev/null)
+echo "$program_out" >&2
+against() { # line start -> "R x (A vs B us)"
+    sed -n "s/^$1: \([^,]*\),.*/\1/p" <<<"$program_out"
+}
+written() { # line start -> milliseconds until the copy was written
+    sed -n "s/^$1: .*copy written after \([0-9]*\) us/\1/p" <<<"$program_out" |
+        awk '{printf "%.1f", $1 / 1000}'
+}
+row "click, program / bare window, fights of LP 100" \
+    "$(against 'click, program with forecast \/ bare window')" "(stated)" "-"
+row "the same, forecast hidden / bare window" \
+    "$(against 'click, program with forecast hidden \/ bare window')" "(stated)" "-"
+for round in 200 1000; do
+    late=$(against "click at round $round, program \/ bare window")
+    late_ms=$(awk -v us="$(sed 's/.*(\([0-9]*\) vs.*/\1/' <<<"$late")" 'BEGIN {printf "%.2f", us / 1000}')
+    row "click at round $round of a long fight, program / bare" "$late" "<= 16 ms" \
+        "$(verdict "$late_ms" 16)"
+done
+row "copy on disk after the click, LP 100 / round 1000" \
+    "$(written 'click, program with forecast \/ bare window') / $(written 'click at round 1000, program \/ bare window') ms (worker)" "(stated)" "-"
 
 # --- The forecast panel: one update, the largest fights, the round button shown / hidden.
 echo "forecast: updates, the largest fights, clicks shown and hidden by turns..." >&2

@@ -66,6 +66,12 @@ QStringList eventPanel(TForm1& window) {
     return shown;
 }
 
+// Whether the copy of an unsaved fight is on disk once `program` has written what it has.
+bool copyKept(Program& program) {
+    program.fightFiles().flushRecoveryCopy();
+    return QFile::exists(FightFiles::recoveryPath());
+}
+
 class FightFileTest : public ProgramTest {
 protected:
     void SetUp() override {
@@ -219,7 +225,7 @@ TEST_F(FightFileTest, AWriteErrorIsABoxAndKeepsTheFightAndTheOldFile) {
     EXPECT_TRUE(recorder_.boxes[0].text.startsWith(
         "Die Datei „" + QDir::toNativeSeparators(nowhere) + "“ kann nicht gespeichert werden."));
     EXPECT_EQ(snapshot(program()), before);
-    EXPECT_TRUE(QFile::exists(FightFiles::recoveryPath())) << "the fight is still unsaved";
+    EXPECT_TRUE(copyKept(program())) << "the fight is still unsaved";
 }
 
 TEST_F(FightFileTest, TheDateiMenuOffersOpenSaveSaveAsAndTheFourNewestFilesAboveEnde) {
@@ -276,9 +282,9 @@ TEST_F(FightFileTest, TheFileNameLineSitsInTheFreeAreaAndTakesNoFocus) {
 
 TEST_F(FightFileTest, TheCopyOfAnUnsavedFightIsOfferedAtTheNextStartAndDeclinedGoesAway) {
     type("Edit1", "20");
-    EXPECT_FALSE(QFile::exists(FightFiles::recoveryPath())) << "nothing taken over yet";
+    EXPECT_FALSE(copyKept(program())) << "nothing taken over yet";
     playMidFight(40, 2);
-    ASSERT_TRUE(QFile::exists(FightFiles::recoveryPath()));
+    ASSERT_TRUE(copyKept(program()));
     const Snapshot unsaved = snapshot(program());
     recorder_.boxes.clear();
 
@@ -295,10 +301,10 @@ TEST_F(FightFileTest, TheCopyOfAnUnsavedFightIsOfferedAtTheNextStartAndDeclinedG
             Snapshot restored = snapshot(next);
             EXPECT_EQ(restored.fight, unsaved.fight);
             EXPECT_EQ(restored.controls, unsaved.controls);
-            EXPECT_TRUE(QFile::exists(FightFiles::recoveryPath())) << "still unsaved";
+            EXPECT_TRUE(copyKept(next)) << "still unsaved";
         } else {
             EXPECT_EQ(snapshot(next).fight, Program().captureFight());
-            EXPECT_FALSE(QFile::exists(FightFiles::recoveryPath()));
+            EXPECT_FALSE(copyKept(next));
         }
     }
     // Once declined, the next start asks nothing.
@@ -309,13 +315,13 @@ TEST_F(FightFileTest, TheCopyOfAnUnsavedFightIsOfferedAtTheNextStartAndDeclinedG
 
 TEST_F(FightFileTest, ASavedOrNewFightLeavesNoCopyAndAFileGivenAtStartIsOpened) {
     playMidFight(40, 1);
-    ASSERT_TRUE(QFile::exists(FightFiles::recoveryPath()));
+    ASSERT_TRUE(copyKept(program()));
     ASSERT_TRUE(program().fightFiles().saveTo(path("gespeichert.kampf")));
-    EXPECT_FALSE(QFile::exists(FightFiles::recoveryPath()));
+    EXPECT_FALSE(copyKept(program()));
     click("Button1");
-    EXPECT_TRUE(QFile::exists(FightFiles::recoveryPath()));
+    EXPECT_TRUE(copyKept(program()));
     window().findChild<QAction*>("NeuKampf1gegen11")->trigger();
-    EXPECT_FALSE(QFile::exists(FightFiles::recoveryPath()));
+    EXPECT_FALSE(copyKept(program()));
 
     Program started;
     started.start(path("gespeichert.kampf"));

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "fightfile/fight_file.h"
+
+#include <QString>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace kampf {
+
+// Writes `text` to `path` through a QSaveFile, all or nothing: a failed write leaves the old
+// file whole. Returns the reason on failure, else an empty string.
+QString writeAtomically(const QString& path, const std::string& text);
+
+// The automatic copy of an unsaved fight, written on a worker thread so that a round does not
+// wait for a file that grows with every round: the window hands over the fight as it stands,
+// the worker turns it into text and writes it. Only the newest request counts: one that is
+// still waiting when the next comes is dropped, and the single worker never writes the file
+// twice at once. A failure stays silent: the copy is a safety net and must not interrupt the
+// fight with a box after every round.
+class RecoveryCopy {
+public:
+    explicit RecoveryCopy(QString path);
+    RecoveryCopy(const RecoveryCopy&) = delete;
+    RecoveryCopy& operator=(const RecoveryCopy&) = delete;
+    // Carries out the newest request, then stops the worker.
+    ~RecoveryCopy();
+
+    // Writes `fight` to the copy's file, creating its folder if need be.
+    void keep(SavedFight fight);
+    // Deletes the copy's file.
+    void remove();
+    // Waits until the newest request is carried out: the file is then as the last call left it.
+    void flush();
+
+private:
+    // nullopt deletes the file.
+    using Request = std::optional<SavedFight>;
+
+    void request(Request next);
+    void run();
+    void carryOut(const Request& request) const;
+
+    const QString path_;
+    std::mutex mutex_;
+    std::condition_variable wake_; // a request came, or the copy is going
+    std::condition_variable done_; // the worker finished a request
+    std::optional<Request> pending_;
+    bool working_ = false;
+    bool stopping_ = false;
+    // Declared last: the worker starts once everything it uses exists.
+    std::thread worker_;
+};
+
+} // namespace kampf
