@@ -213,6 +213,7 @@ void ForecastPanel::showOdds(const ExactOdds& odds) {
     chartCaption_->setVisible(!bars.empty());
     chart_->setVisible(!bars.empty());
     chart_->setBars(std::move(bars));
+    setLine(message_, QString());
     message_->hide();
     numbers_->show();
     emit settled();

@@ -300,7 +300,8 @@ TEST_F(FightFileTest, TheCopyOfAnUnsavedFightIsOfferedAtTheNextStartAndDeclinedG
         if (answer == mb::IdYes) {
             Snapshot restored = snapshot(next);
             EXPECT_EQ(restored.fight, unsaved.fight);
-            EXPECT_EQ(restored.controls, unsaved.controls);
+            EXPECT_EQ(restored.controls.join('\n').toStdString(),
+                      unsaved.controls.join('\n').toStdString());
             EXPECT_TRUE(copyKept(next)) << "still unsaved";
         } else {
             EXPECT_EQ(snapshot(next).fight, Program().captureFight());
