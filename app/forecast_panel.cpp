@@ -52,10 +52,6 @@ void setLine(QLabel* label, const QString& text) {
     label->setAccessibleName(text);
 }
 
-bool lpInExactRange(std::int32_t lp) {
-    return lp >= kMinExactLp && lp <= kMaxExactLp;
-}
-
 } // namespace
 
 // One computation: the fight, the change it belongs to and, once done, its odds.
@@ -131,9 +127,16 @@ QString ForecastPanel::reasonForNoOdds() const {
     if (!ready1 || !ready2)
         return QStringLiteral("Noch keine Prognose: Bitte erst für beide Kämpfer "
                               "„Werte übernehmen“ klicken.");
-    if (!lpInExactRange(session.fighter1.lp) || !lpInExactRange(session.fighter2.lp))
+    switch (exactOddsLimit(currentFight())) {
+    case ExactOddsLimit::None:
+        break;
+    case ExactOddsLimit::Lp:
         return QStringLiteral("Keine Prognose: Sie wird nur für LP von -1.000.000 bis 1.000 "
                               "berechnet.");
+    case ExactOddsLimit::Loss:
+        return QStringLiteral("Keine Prognose: Sie wird nur berechnet, solange ein Treffer "
+                              "höchstens 1.000 LP kostet.");
+    }
     return {};
 }
 

@@ -274,6 +274,23 @@ AttackOdds attackOdds(const FighterState& attacker, std::string_view damageText,
     return odds;
 }
 
+ExactOddsLimit exactOddsLimit(const FightSetup& setup) {
+    for (const FighterSetup& fighter : setup.fighters) {
+        if (fighter.values.lp < kMinExactLp || fighter.values.lp > kMaxExactLp)
+            return ExactOddsLimit::Lp;
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        const FighterSetup& attacker = setup.fighters[i];
+        const FighterState& defender = setup.fighters[1 - i].values;
+        for (const auto& [value, count] :
+             damageCases(attacker.values, attacker.damageText).values) {
+            if (wrappingSub(value, defender.armour) > kMaxExactLoss)
+                return ExactOddsLimit::Loss;
+        }
+    }
+    return ExactOddsLimit::None;
+}
+
 ExactOdds computeExactOdds(const FightSetup& setup) {
     const FighterSetup& f1 = setup.fighters[0];
     const FighterSetup& f2 = setup.fighters[1];

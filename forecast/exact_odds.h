@@ -34,6 +34,13 @@ AttackOdds attackOdds(const FighterState& attacker, std::string_view damageText,
 // two LP values, and below the floor a loss could wrap the LP around.
 inline constexpr std::int32_t kMinExactLp = -1000000;
 inline constexpr std::int32_t kMaxExactLp = 1000;
+// The most LP that one hit may cost: the work and memory grow with it. Damage codes cost at
+// most a few dozen; only a damage or armour value read from a fight file can go beyond.
+inline constexpr std::int32_t kMaxExactLoss = 1000;
+
+// What keeps a fight out of the exact odds, if anything.
+enum class ExactOddsLimit { None, Lp, Loss };
+ExactOddsLimit exactOddsLimit(const FightSetup& setup);
 
 // The exact outcome of a whole fight. Within a round each fighter's LP loss depends only on
 // the opponent's attack roll, its own defence roll and the opponent's damage roll, so the two
@@ -54,7 +61,7 @@ struct ExactOdds {
     double roundsRest = 0.0;
 };
 
-// Both starting LP values must lie in [kMinExactLp, kMaxExactLp].
+// The fight must be one that exactOddsLimit lets through.
 ExactOdds computeExactOdds(const FightSetup& setup);
 
 } // namespace kampf

@@ -151,6 +151,18 @@ TEST_F(FightTools, ForecastSaysWhyUntilBothAreTakenOverAndOnceTheFightIsDecided)
     EXPECT_TRUE(message().startsWith("Noch keine Prognose"));
 }
 
+TEST_F(FightTools, AFightFileWhoseHitCouldCostMoreThanTheOddsHoldGetsAReasonNotAComputation) {
+    // No damage code on the panel keeps the stored damage, which a file may set to anything.
+    SavedFight fight = program().captureFight();
+    fight.session.fighter1.lp = 40;
+    fight.session.fighter2.lp = 40;
+    fight.session.fighter1.damage = 2147483647;
+    program().restoreFight(fight);
+    EXPECT_FALSE(forecast().computing());
+    EXPECT_EQ(message(), "Keine Prognose: Sie wird nur berechnet, solange ein Treffer höchstens "
+                         "1.000 LP kostet.");
+}
+
 TEST_F(FightTools, EachNumberOfTheForecastIsReadWithWhatItMeans) {
     enter(1, {});
     enter(2, {});

@@ -10,6 +10,7 @@
 namespace kampf {
 namespace {
 
+using test::fight;
 using test::fighter;
 
 // An attacker who always hits (over 20 and over any defence total of this defender) and a
@@ -189,6 +190,40 @@ TEST(ExactOdds, LongSlowFightsStillSumUp) {
         fromShares += static_cast<double>(n + 1) * odds.roundShares[n];
     EXPECT_LT(odds.roundsRest, 1e-9);
     EXPECT_NEAR(fromShares, odds.expectedRounds, 1e-6 * odds.expectedRounds);
+}
+
+TEST(ExactOdds, TakesOnlyFightsWhoseLpAndLossPerHitItCanHold) {
+    // A fighter whose text is no code keeps its stored damage, which a fight file may set to
+    // anything; the exact odds would need memory in proportion to what one hit can cost.
+    const auto withDamage = [](std::int32_t damage, std::int32_t armour) {
+        FightSetup setup = fight(fighter(40, 12, 10, 0, "0"), fighter(40, 12, 10, armour, "1W6"));
+        setup.fighters[0].values.damage = damage;
+        return setup;
+    };
+    const struct {
+        const char* name;
+        FightSetup setup;
+        ExactOddsLimit limit;
+    } cases[] = {
+        {"codes within the LP range",
+         fight(fighter(1000, 12, 10, 0, "4W6"), fighter(kMinExactLp, 12, 10, 0, "1W6")),
+         ExactOddsLimit::None},
+        {"LP above the range",
+         fight(fighter(1001, 12, 10, 0, "1W6"), fighter(40, 12, 10, 0, "1W6")), ExactOddsLimit::Lp},
+        {"LP below the range",
+         fight(fighter(40, 12, 10, 0, "1W6"), fighter(kMinExactLp - 1, 12, 10, 0, "1W6")),
+         ExactOddsLimit::Lp},
+        {"a hit of exactly the most", withDamage(kMaxExactLoss + 5, 5), ExactOddsLimit::None},
+        {"a hit of one more", withDamage(kMaxExactLoss + 6, 5), ExactOddsLimit::Loss},
+        {"the largest stored damage", withDamage(2147483647, 0), ExactOddsLimit::Loss},
+        {"a code against a deeply negative armour",
+         fight(fighter(40, 12, 10, 0, "1W6"), fighter(40, 12, 10, -2000, "1W6")),
+         ExactOddsLimit::Loss},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(exactOddsLimit(c.setup), c.limit);
+    }
 }
 
 } // namespace

@@ -473,6 +473,12 @@ private:
                                    std::to_string(values.lp) + " (--simulieren geht immer)"};
             }
         }
+        if (options_.mode == ForecastMode::Odds &&
+            exactOddsLimit(options_.fight) == ExactOddsLimit::Loss)
+            return OptionError{"die exakte Rechnung geht nur, solange ein Treffer höchstens " +
+                               std::to_string(kMaxExactLoss) +
+                               " LP kostet; Schaden und RK aus --datei erlauben mehr "
+                               "(--simulieren geht immer)"};
         return std::nullopt;
     }
 };
@@ -488,9 +494,7 @@ parseForecastOptions(std::span<const std::string_view> args, unsigned defaultThr
 }
 
 bool exactOddsPossible(const FightSetup& fight) {
-    return std::all_of(fight.fighters.begin(), fight.fighters.end(), [](const FighterSetup& f) {
-        return f.values.lp >= kMinExactLp && f.values.lp <= kMaxExactLp;
-    });
+    return exactOddsLimit(fight) == ExactOddsLimit::None;
 }
 
 std::string_view forecastHelp() {

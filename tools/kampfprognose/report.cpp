@@ -368,7 +368,10 @@ void writeSimulation(std::ostream& out, const ForecastOptions& options, const Ex
     addFighterRows(fighters, options);
     fighters.write(out);
     out << '\n';
-    if (exact == nullptr)
+    if (exact == nullptr && exactOddsLimit(options.fight) == ExactOddsLimit::Loss)
+        out << "Keine genaue Rechnung: ein Treffer kann mehr als " << kMaxExactLoss
+            << " LP kosten.\n\n";
+    else if (exact == nullptr)
         out << "Keine genaue Rechnung: LP außerhalb von " << kMinExactLp << " bis " << kMaxExactLp
             << ".\n\n";
 
