@@ -138,15 +138,19 @@ void TForm1::applyPanel(int fighterNumber) {
     entries.weaponIndex = selectedRow(panel.weapons);
 
     FighterState& fighter = fighterNumber == 1 ? session_.fighter1 : session_.fighter2;
-    takenOver_[fighterNumber == 1 ? 0 : 1] = true;
+    bool& takenOver = takenOver_[fighterNumber == 1 ? 0 : 1];
+    const FighterState before = fighter;
     ApplyResult result;
     try {
         result = applyFighterValues(entries, fighter);
     } catch (...) {
-        // The fields before the faulty one are stored: the fight has changed all the same.
+        // The fields before the faulty one are stored: the fight has changed all the same,
+        // unless the very first field was the faulty one.
+        takenOver = takenOver || !(fighter == before);
         emit fightChanged();
         throw;
     }
+    takenOver = true;
     switch (result.action) {
     case ApplyAction::None:
         break;

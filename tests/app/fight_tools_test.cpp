@@ -131,6 +131,10 @@ TEST_F(FightTools, ForecastSaysWhyUntilBothAreTakenOverAndOnceTheFightIsDecided)
                          "klicken.");
     enter(1, {});
     EXPECT_FALSE(message().isEmpty());
+    // A take-over that stops at its very first field stores nothing: still no forecast.
+    type("Edit16", "abc");
+    click("Button5");
+    EXPECT_TRUE(message().startsWith("Noch keine Prognose")) << message().toStdString();
     enter(2, {});
     EXPECT_EQ(message(), "");
     EXPECT_TRUE(line("Verliert1").startsWith("Kämpfer 1 verliert: "));
