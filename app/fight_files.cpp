@@ -107,11 +107,16 @@ void FightFiles::addMenuItems() {
 }
 
 void FightFiles::start(const QString& path) {
-    if (!path.isEmpty()) {
-        open(path);
+    // The copy of a fight that was never saved is offered first, also when a file is given:
+    // opening the file would otherwise overwrite the only copy of that fight. The file stays
+    // one click away in the recent list.
+    if (offerRecovery()) {
+        if (!path.isEmpty() && QFileInfo::exists(path))
+            rememberRecent(path);
         return;
     }
-    offerRecovery();
+    if (!path.isEmpty())
+        open(path);
 }
 
 void FightFiles::openClick() {
@@ -226,20 +231,21 @@ void FightFiles::flushRecoveryCopy() {
     recoveryCopy_->flush();
 }
 
-void FightFiles::offerRecovery() {
+bool FightFiles::offerRecovery() {
     const QString copy = recoveryPath();
     if (!QFileInfo::exists(copy))
-        return;
+        return false;
     if (messageBox(QStringLiteral("Den letzten Kampf wiederherstellen?"),
                    QStringLiteral("Wiederherstellung"), mb::YesNo) == mb::IdYes) {
         if (const std::optional<SavedFight> fight = readFile(copy)) {
             // Still unsaved: the copy stays until the fight is saved or a new one begins.
             restore(*fight);
             unsaved_ = true;
-            return;
+            return true;
         }
     }
     recoveryCopy_->remove();
+    return false;
 }
 
 QStringList FightFiles::recentFiles() const {

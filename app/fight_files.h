@@ -40,9 +40,9 @@ public:
     FightFiles(Program& program, TForm1& window);
     ~FightFiles() override;
 
-    // At start: opens `path` when one is given, else offers the automatic copy of the last
-    // unsaved fight, if there is one ("Den letzten Kampf wiederherstellen?"). Declining
-    // deletes the copy.
+    // At start: offers the automatic copy of the last unsaved fight, if there is one ("Den
+    // letzten Kampf wiederherstellen?"; declining deletes the copy), then opens `path` when
+    // one is given and the copy was not taken back.
     void start(const QString& path);
 
     // Reads the file and puts its fight into the window; the file becomes the current one.
@@ -77,7 +77,8 @@ private:
     void fightChanged();
     void newFight();
     void keepRecoveryCopy();
-    void offerRecovery();
+    // Offers the copy of an unsaved fight; true when the user took it back.
+    bool offerRecovery();
     void rememberRecent(const QString& path);
     void forgetRecent(const QString& path);
     void showRecent();

@@ -13,9 +13,14 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    // Otherwise the one argument is a fight file to open (as a file manager passes it). Qt gets
-    // nothing but the program's name, from which it also takes the application's title.
-    const QString fightFile = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    // Otherwise the first argument that is no option is a fight file to open (as a file manager
+    // passes it); every other argument is ignored. Qt gets nothing but the program's name,
+    // from which it also takes the application's title.
+    QString fightFile;
+    for (int i = 1; i < argc && fightFile.isEmpty(); ++i) {
+        if (argv[i][0] != '-')
+            fightFile = QString::fromLocal8Bit(argv[i]);
+    }
     char fallbackName[] = "kampfgenerator";
     char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
     int qtArgc = 1;

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QRadioButton>
 #include <QSettings>
@@ -329,6 +330,34 @@ TEST_F(FightFileTest, ASavedOrNewFightLeavesNoCopyAndAFileGivenAtStartIsOpened) 
     EXPECT_EQ(started.fightFiles().currentFile(), path("gespeichert.kampf"));
     EXPECT_EQ(started.session().roundCount, 1);
     EXPECT_TRUE(recorder_.boxes.empty());
+}
+
+TEST_F(FightFileTest, AFileGivenAtStartWaitsBehindTheOfferOfAnUnsavedFight) {
+    playMidFight(40, 1);
+    ASSERT_TRUE(program().fightFiles().saveTo(path("gespeichert.kampf")));
+    click("Button1"); // unsaved again: the copy holds round 2
+    ASSERT_TRUE(copyKept(program()));
+    const SavedFight unsaved = program().captureFight();
+
+    // "Ja": the unsaved fight comes back, and the file waits in the recent list.
+    recorder_.answer = mb::IdYes;
+    {
+        Program started;
+        started.start(path("gespeichert.kampf"));
+        ASSERT_EQ(recorder_.boxes.size(), 1U);
+        EXPECT_EQ(started.captureFight(), unsaved);
+        EXPECT_EQ(started.fightFiles().recentFiles().value(0),
+                  QFileInfo(path("gespeichert.kampf")).absoluteFilePath());
+    }
+    // "Nein": the copy goes, and the file is opened.
+    recorder_.boxes.clear();
+    recorder_.answer = mb::IdNo;
+    Program started;
+    started.start(path("gespeichert.kampf"));
+    ASSERT_EQ(recorder_.boxes.size(), 1U);
+    EXPECT_EQ(started.fightFiles().currentFile(), path("gespeichert.kampf"));
+    EXPECT_EQ(started.session().roundCount, 1);
+    EXPECT_FALSE(copyKept(started));
 }
 
 } // namespace
