@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLockFile>
 #include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
@@ -107,6 +108,10 @@ void FightFiles::addMenuItems() {
 }
 
 void FightFiles::start(const QString& path) {
+    QDir().mkpath(QFileInfo(recoveryPath()).absolutePath());
+    recoveryLock_ = std::make_unique<QLockFile>(recoveryPath() + QStringLiteral(".lock"));
+    if (!recoveryLock_->tryLock(0))
+        recoveryCopy_.reset();
     // The copy of a fight that was never saved is offered first, also when a file is given:
     // opening the file would otherwise overwrite the only copy of that fight. The file stays
     // one click away in the recent list.
@@ -141,7 +146,7 @@ bool FightFiles::open(const QString& path) {
     restore(*fight);
     setCurrentFile(path);
     unsaved_ = false;
-    recoveryCopy_->remove();
+    removeRecoveryCopy();
     rememberRecent(path);
     return true;
 }
@@ -196,7 +201,7 @@ bool FightFiles::saveTo(const QString& path) {
     }
     setCurrentFile(path);
     unsaved_ = false;
-    recoveryCopy_->remove();
+    removeRecoveryCopy();
     rememberRecent(path);
     return true;
 }
@@ -217,7 +222,14 @@ QString FightFiles::recoveryPath() {
            QStringLiteral("/letzter-kampf.kampf");
 }
 
+void FightFiles::removeRecoveryCopy() {
+    if (recoveryCopy_)
+        recoveryCopy_->remove();
+}
+
 void FightFiles::keepRecoveryCopy() {
+    if (!recoveryCopy_)
+        return;
     // The fight is taken as it stands now; turning it into text and writing it, which grow
     // with every round, happen on the copy's worker.
     SavedFight fight = program_.captureFight();
@@ -228,12 +240,13 @@ void FightFiles::keepRecoveryCopy() {
 }
 
 void FightFiles::flushRecoveryCopy() {
-    recoveryCopy_->flush();
+    if (recoveryCopy_)
+        recoveryCopy_->flush();
 }
 
 bool FightFiles::offerRecovery() {
     const QString copy = recoveryPath();
-    if (!QFileInfo::exists(copy))
+    if (!recoveryCopy_ || !QFileInfo::exists(copy))
         return false;
     if (messageBox(QStringLiteral("Den letzten Kampf wiederherstellen?"),
                    QStringLiteral("Wiederherstellung"), mb::YesNo) == mb::IdYes) {
@@ -244,7 +257,7 @@ bool FightFiles::offerRecovery() {
             return true;
         }
     }
-    recoveryCopy_->remove();
+    removeRecoveryCopy();
     return false;
 }
 

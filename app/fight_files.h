@@ -11,6 +11,7 @@
 #include <optional>
 
 class QAction;
+class QLockFile;
 class QLabel;
 
 namespace kampf {
@@ -42,7 +43,8 @@ public:
 
     // At start: offers the automatic copy of the last unsaved fight, if there is one ("Den
     // letzten Kampf wiederherstellen?"; declining deletes the copy), then opens `path` when
-    // one is given and the copy was not taken back.
+    // one is given and the copy was not taken back. While another running program holds the
+    // copy, this one neither offers, writes nor deletes it.
     void start(const QString& path);
 
     // Reads the file and puts its fight into the window; the file becomes the current one.
@@ -77,6 +79,7 @@ private:
     void fightChanged();
     void newFight();
     void keepRecoveryCopy();
+    void removeRecoveryCopy();
     // Offers the copy of an unsaved fight; true when the user took it back.
     bool offerRecovery();
     void rememberRecent(const QString& path);
@@ -96,6 +99,10 @@ private:
     bool unsaved_ = false;
     // Putting a fight back emits the window's change signal; that is no change of the user's.
     bool restoring_ = false;
+    // Held from start() on, so that a second running copy of the program leaves the first
+    // one's recovery copy alone. Declared before the copy, so it outlives the last write.
+    std::unique_ptr<QLockFile> recoveryLock_;
+    // Null while another running program owns the recovery copy.
     std::unique_ptr<RecoveryCopy> recoveryCopy_;
 };
 

@@ -360,5 +360,26 @@ TEST_F(FightFileTest, AFileGivenAtStartWaitsBehindTheOfferOfAnUnsavedFight) {
     EXPECT_FALSE(copyKept(started));
 }
 
+TEST_F(FightFileTest, ASecondRunningProgramLeavesTheFirstOnesCopyAlone) {
+    playMidFight(40, 1);
+    ASSERT_TRUE(copyKept(program()));
+    recorder_.answer = mb::IdYes;
+    {
+        Program first;
+        first.start();
+        ASSERT_EQ(recorder_.boxes.size(), 1U) << "the first program offers the copy";
+        Program second;
+        second.start();
+        EXPECT_EQ(recorder_.boxes.size(), 1U) << "the second one does not";
+        second.Form1().findChild<QAction*>("NeuKampf1gegen11")->trigger();
+        second.fightFiles().flushRecoveryCopy();
+        EXPECT_TRUE(copyKept(first)) << "nor does it delete it";
+    }
+    // Once the first has ended, the next start offers the copy again.
+    Program next;
+    next.start();
+    EXPECT_EQ(recorder_.boxes.size(), 2U);
+}
+
 } // namespace
 } // namespace kampf::test
