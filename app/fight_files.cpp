@@ -313,9 +313,14 @@ void FightFiles::setCurrentFile(const QString& path) {
 }
 
 QString FightFiles::askWithDialog(Purpose purpose) const {
-    const QString folder = currentFile_.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                               : QFileInfo(currentFile_).absolutePath();
+    // A fight without a file starts in the documents folder, or at home where there is none:
+    // a folder that does not exist would be offered as the file's name. The closing slash
+    // makes the dialog open the folder rather than propose its name.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder =
+        currentFile_.isEmpty()
+            ? (QFileInfo(documents).isDir() ? documents : QDir::homePath()) + QLatin1Char('/')
+            : QFileInfo(currentFile_).absolutePath();
     if (purpose == Purpose::Open)
         return QFileDialog::getOpenFileName(&window_, QStringLiteral("Kampf öffnen"), folder,
                                             kFilter);
