@@ -15,6 +15,7 @@ Program::Program() : form1_(session_, dice_) {
     }
     form1_.setAttackModeDialogs(this);
     fightMenu_ = new FightMenu(form1_);
+    rosterMenu_ = new RosterMenu(*this, form1_);
     fightFiles_ = std::make_unique<FightFiles>(*this, form1_);
 }
 
@@ -55,6 +56,10 @@ AttackModeDialog& Program::Form(int formNumber) {
 
 void Program::showModeDialog(int fighterNumber, int modeDialog) {
     Form(attackModeDialog(fighterNumber, modeDialog).formNumber).showDialog();
+}
+
+void Program::chooseMode(int fighterNumber, int modeDialog, int mode) {
+    Form(attackModeDialog(fighterNumber, modeDialog).formNumber).restoreChoice(mode);
 }
 
 } // namespace kampf

@@ -2,6 +2,7 @@
 
 #include "app/fight_files.h"
 #include "app/fight_menu.h"
+#include "app/roster_menu.h"
 #include "app/tform1.h"
 #include "engine/combat_state.h"
 #include "engine/dice.h"
@@ -38,9 +39,12 @@ public:
     void restoreFight(const SavedFight& fight);
     // The menu "Kampf" with the forecast panel and the fight log.
     FightMenu& fightMenu() { return *fightMenu_; }
+    // The menu "Kämpfer" with the roster of kept fighters.
+    RosterMenu& rosterMenu() { return *rosterMenu_; }
 
 private:
     void showModeDialog(int fighterNumber, int modeDialog) override;
+    void chooseMode(int fighterNumber, int modeDialog, int mode) override;
 
     CombatSession session_;
     Dice dice_;
@@ -48,7 +52,8 @@ private:
     // In table order, Form2 first. Children of form1_, they are declared after it so that they
     // go first: a child deleted before its parent leaves the parent's list.
     std::vector<std::unique_ptr<AttackModeDialog>> dialogs_;
-    FightMenu* fightMenu_ = nullptr; // owned by the main window
+    FightMenu* fightMenu_ = nullptr;   // owned by the main window
+    RosterMenu* rosterMenu_ = nullptr; // owned by the main window
     std::unique_ptr<FightFiles> fightFiles_;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/round_report.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
+#include "roster/roster.h"
 #include "setup/apply_fighter_values.h"
 #include "setup/weapon_catalog.h"
 #include "ui_tform1.h"
@@ -127,7 +128,7 @@ void TForm1::Button3Click() {
     applyPanel(2);
 }
 
-void TForm1::applyPanel(int fighterNumber) {
+void TForm1::applyPanel(int fighterNumber, std::optional<int> keptMode) {
     const FighterPanel& panel = panels_[fighterNumber == 1 ? 0 : 1];
     PanelEntries entries;
     for (std::size_t i = 0; i < panel.numbers.size(); ++i) {
@@ -157,11 +158,20 @@ void TForm1::applyPanel(int fighterNumber) {
     case ApplyAction::WriteDamageCode:
         setLabelText(damageLabel(fighterNumber), toQString(result.damageCode));
         break;
-    case ApplyAction::ShowModeDialog:
-        if (dialogs_ != nullptr) {
+    case ApplyAction::ShowModeDialog: {
+        const AttackModeDialogRow& row = attackModeDialog(fighterNumber, result.modeDialog);
+        if (keptMode && *keptMode >= 0 && static_cast<std::size_t>(*keptMode) < row.modes.size()) {
+            // A kept fighter brings its mode: chosen, not asked for.
+            if (dialogs_ != nullptr) {
+                dialogs_->chooseMode(fighterNumber, result.modeDialog, *keptMode);
+            }
+            setLabelText(damageLabel(fighterNumber),
+                         toQString(row.modes[static_cast<std::size_t>(*keptMode)].code));
+        } else if (dialogs_ != nullptr) {
             dialogs_->showModeDialog(fighterNumber, result.modeDialog);
         }
         break;
+    }
     case ApplyAction::ShowMessage:
         messageBox(toQString(result.message), toQString(result.caption), mb::OkCancel);
         break;
@@ -249,26 +259,10 @@ SavedFight TForm1::captureFight() const {
 
 void TForm1::restoreFight(const SavedFight& fight) {
     for (std::size_t i = 0; i < panels_.size(); ++i) {
-        const FighterPanel& panel = panels_[i];
         const SavedPanel& saved = fight.panels[i];
-        for (std::size_t field = 0; field < panel.numbers.size(); ++field) {
-            panel.numbers[field]->setText(QString::fromStdString(saved.numberTexts[field]));
-        }
-        panel.weapons->clearSelection();
-        panel.weapons->setCurrentRow(saved.weaponIndex.value_or(-1));
-        if (saved.weaponIndex) {
-            panel.weapons->scrollToItem(panel.weapons->currentItem());
-        }
-        for (const auto& [combo, index] : {std::pair(panel.armourClasses, saved.armourClassIndex),
-                                           std::pair(panel.protections, saved.protectionIndex)}) {
-            combo->setCurrentIndex(index.value_or(-1));
-            if (!index) {
-                combo->setEditText(combo->property("prompt").toString());
-            }
-        }
-        panel.alternative->setChecked(saved.alternative);
-        showArmourList(panel, saved.alternative);
-        setLabelText(panel.damage, QString::fromStdString(saved.damageText));
+        fillPanel(panels_[i], saved.numberTexts, saved.weaponIndex, saved.armourClassIndex,
+                  saved.protectionIndex, saved.alternative);
+        setLabelText(panels_[i].damage, QString::fromStdString(saved.damageText));
     }
     session_ = fight.session;
     dice_ = Dice(fight.diceState);
@@ -288,6 +282,34 @@ void TForm1::restoreFight(const SavedFight& fight) {
     }
     ui_->Button1->setEnabled(!lost);
     emit fightChanged();
+}
+
+void TForm1::fillPanel(const FighterPanel& panel, const std::array<std::string, 7>& texts,
+                       std::optional<std::int32_t> weapon, std::optional<std::int32_t> armourClass,
+                       std::optional<std::int32_t> protection, bool alternative) {
+    for (std::size_t field = 0; field < panel.numbers.size(); ++field) {
+        panel.numbers[field]->setText(QString::fromStdString(texts[field]));
+    }
+    panel.weapons->clearSelection();
+    panel.weapons->setCurrentRow(weapon.value_or(-1));
+    if (weapon) {
+        panel.weapons->scrollToItem(panel.weapons->currentItem());
+    }
+    for (const auto& [combo, index] :
+         {std::pair(panel.armourClasses, armourClass), std::pair(panel.protections, protection)}) {
+        combo->setCurrentIndex(index.value_or(-1));
+        if (!index) {
+            combo->setEditText(combo->property("prompt").toString());
+        }
+    }
+    panel.alternative->setChecked(alternative);
+    showArmourList(panel, alternative);
+}
+
+void TForm1::insertFighter(int fighterNumber, const KeptFighter& fighter) {
+    fillPanel(panels_[fighterNumber == 1 ? 0 : 1], fighter.numberTexts, fighter.weaponIndex,
+              fighter.armourClassIndex, fighter.protectionIndex, fighter.alternative);
+    applyPanel(fighterNumber, fighter.attackMode);
 }
 
 void TForm1::Button4Click() {

@@ -10,6 +10,8 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -19,7 +21,8 @@ class QListWidget;
 
 namespace kampf {
 class RoundReport;
-}
+struct KeptFighter;
+} // namespace kampf
 
 namespace Ui {
 class TForm1;
@@ -32,6 +35,8 @@ class AttackModeDialogs {
 public:
     virtual ~AttackModeDialogs() = default;
     virtual void showModeDialog(int fighterNumber, int modeDialog) = 0;
+    // Makes `mode` the choice of that dialog without showing it, as a kept fighter's mode does.
+    virtual void chooseMode(int fighterNumber, int modeDialog, int mode) = 0;
 };
 
 // The main window: both fighter panels, the event panel, the round and end buttons and the
@@ -95,6 +100,11 @@ public:
     // fight was saved. Leaves the attack-mode dialogs alone; emits fightChanged.
     void restoreFight(const SavedFight& fight);
 
+    // Fills fighter 1's or 2's panel with a kept fighter, as typing and choosing would, and
+    // takes it over as "Werte übernehmen" does. A weapon with several attack modes takes the
+    // kept mode without showing its dialog; with no mode kept, the dialog asks as usual.
+    void insertFighter(int fighterNumber, const KeptFighter& fighter);
+
 signals:
     // Something changed what the next round would do or what the window shows of the fight:
     // a panel taken over, an attack mode confirmed, a round played or taken back, a new fight.
@@ -118,7 +128,13 @@ private:
     };
 
     void connectHandlers();
-    void applyPanel(int fighterNumber);
+    // `keptMode`: the attack mode a kept fighter brings, used in place of the dialog.
+    void applyPanel(int fighterNumber, std::optional<int> keptMode = std::nullopt);
+    // Puts texts and choices into a panel as the user would; the damage label stays.
+    static void fillPanel(const FighterPanel& panel, const std::array<std::string, 7>& texts,
+                          std::optional<std::int32_t> weapon,
+                          std::optional<std::int32_t> armourClass,
+                          std::optional<std::int32_t> protection, bool alternative);
     // Shows a round's 26 numbers and its line in the event panel.
     void showReport(const RoundReport& report);
     void showReportNumbers(const std::array<std::int32_t, 26>& numbers);

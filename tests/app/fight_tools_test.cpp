@@ -86,10 +86,11 @@ QString percent(double share) {
 
 TEST_F(FightTools, KampfMenuSitsBetweenDateiAndHilfeWithItsThreeItems) {
     const QList<QAction*> menus = window().menuBar()->actions();
-    ASSERT_EQ(menus.size(), 3);
+    ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[0]->text(), "Datei");
     EXPECT_EQ(menus[1]->text(), "Kampf");
-    EXPECT_EQ(menus[2]->text(), "Hilfe");
+    EXPECT_EQ(menus[2]->text(), "Kämpfer"); // the roster's menu
+    EXPECT_EQ(menus[3]->text(), "Hilfe");
     struct Item {
         const char* name;
         const char* caption;

@@ -311,11 +311,12 @@ TEST_F(MainWindow, MenuKeepsItsTwoMenusOfTwoPlainCommandsWithKampfBetween) {
          {{"berdiesesProgramm1", "Fehler dieses Programmes"}, {"Copyright1", "Copyright"}}},
     };
     const QList<QAction*> menus = bar->actions();
-    ASSERT_EQ(menus.size(), 3);
-    // The window's own menu "Kampf" stands between the two.
+    ASSERT_EQ(menus.size(), 4);
+    // The window's own menus "Kampf" and "Kämpfer" stand between the two.
     EXPECT_EQ(menus[1]->menu()->objectName(), "Kampf1");
+    EXPECT_EQ(menus[2]->menu()->objectName(), "Kmpfer1");
     for (std::size_t i = 0; i < 2; ++i) {
-        QMenu* menu = menus[static_cast<qsizetype>(i == 0 ? 0 : 2)]->menu();
+        QMenu* menu = menus[static_cast<qsizetype>(i == 0 ? 0 : 3)]->menu();
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->objectName().toStdString(), expected[i].menu);
         EXPECT_EQ(menu->title(), QString::fromUtf8(expected[i].menuTitle));

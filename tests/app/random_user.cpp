@@ -3,6 +3,8 @@
 #include "app/fight_log_window.h"
 #include "app/fight_menu.h"
 #include "app/forecast_panel.h"
+#include "app/roster_menu.h"
+#include "app/roster_window.h"
 #include "engine/damage_code.h"
 #include "engine/round_report.h"
 #include "tests/app/report_labels.h"
@@ -12,14 +14,17 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace kampf::test {
 namespace {
@@ -76,14 +81,25 @@ template <typename T> T* find(QWidget& window, const char* name) {
 } // namespace
 
 RandomUser::RandomUser(Program& program, std::uint32_t seed) : program_(program), random_(seed) {
-    previousHandler_ = setMessageBoxHandler([this](const QString&, const QString& caption, int) {
-        ++boxesShown_;
-        if (caption == QStringLiteral("Kampfende"))
-            loserAnnounced_ = true;
-        if (caption.isEmpty())
-            unnamedBox_ = true;
-        return pick(2) == 0 ? mb::IdOk : mb::IdCancel;
+    previousHandler_ =
+        setMessageBoxHandler([this](const QString&, const QString& caption, int flags) {
+            ++boxesShown_;
+            if (caption == QStringLiteral("Kampfende"))
+                loserAnnounced_ = true;
+            if (caption.isEmpty())
+                unnamedBox_ = true;
+            if ((flags & 0x0F) == mb::YesNo)
+                return pick(2) == 0 ? mb::IdYes : mb::IdNo;
+            return pick(2) == 0 ? mb::IdOk : mb::IdCancel;
+        });
+    // The roster asks for one name per question; a second question in a row (after a refused
+    // name) is cancelled. Lists go to and come from the run's own folder.
+    RosterMenu& roster = program_.rosterMenu();
+    roster.setNameAsker([this](const QString&, const QString&) {
+        return std::exchange(nameAnswer_, std::nullopt);
     });
+    roster.setFileAsker(
+        [this](RosterMenu::FilePurpose) { return folder_.filePath(QStringLiteral("liste.json")); });
 }
 
 RandomUser::~RandomUser() {
@@ -103,13 +119,13 @@ QString RandomUser::randomText() {
 std::string RandomUser::step() {
     using Action = void (RandomUser::*)();
     // Weighted towards what fills a fight: typing, choosing and pressing.
-    static constexpr std::array<Action, 16> kActions{
+    static constexpr std::array<Action, 17> kActions{
         &RandomUser::typeIntoField,    &RandomUser::typeIntoField,      &RandomUser::chooseWeapon,
         &RandomUser::chooseArmour,     &RandomUser::toggleArmourSwitch, &RandomUser::pressApply,
         &RandomUser::pressApply,       &RandomUser::pressRound,         &RandomUser::pressRound,
         &RandomUser::startNewFight,    &RandomUser::workADialog,        &RandomUser::showANotice,
         &RandomUser::takeRoundBack,    &RandomUser::toggleLog,          &RandomUser::toggleForecast,
-        &RandomUser::saveOrOpenAFight,
+        &RandomUser::saveOrOpenAFight, &RandomUser::useTheRoster,
     };
     fileProblem_.clear();
     (this->*kActions[static_cast<std::size_t>(pick(static_cast<int>(kActions.size())))])();
@@ -297,6 +313,101 @@ void RandomUser::expectShownFight(const SavedFight& fight) {
     loserAnnounced_ = report.fighter1Lost() || report.fighter2Lost();
 }
 
+void RandomUser::useTheRoster() {
+    // A few names, alike in German order, and two that are refused.
+    static const std::array<QString, 7> kNames{
+        QStringLiteral("Alrik"),   QStringLiteral("Ärger"),       QStringLiteral("bert"),
+        QStringLiteral(" Ork 2 "), QStringLiteral("Ork 10 & Co"), QStringLiteral(""),
+        QStringLiteral("Zoe\tZwo")};
+    RosterMenu& roster = program_.rosterMenu();
+    const int fighter = 1 + pick(2);
+    nameAnswer_ =
+        pick(8) == 0 ? std::nullopt : std::optional(kNames[static_cast<std::size_t>(pick(7))]);
+    const QString name = nameAnswer_.value_or(QStringLiteral("(abgebrochen)"));
+    switch (pick(6)) {
+    case 0:
+        lastAction_ =
+            "Kämpfer " + std::to_string(fighter) + " merken als '" + name.toStdString() + "'";
+        roster.keepAction(fighter).trigger();
+        break;
+    case 1: {
+        emit roster.menu().aboutToShow();
+        const QList<QAction*> items = roster.insertMenu(fighter).actions();
+        QAction* item = items[pick(static_cast<int>(items.size()))];
+        lastAction_ =
+            "Kämpfer " + std::to_string(fighter) + " einsetzen: " + item->text().toStdString();
+        if (!item->isEnabled())
+            break;
+        const std::string kept = item->text().replace(QStringLiteral("&&"), "&").toStdString();
+        const KeptFighter fighterKept = *roster.store().roster().find(kept);
+        item->trigger();
+        ++fightersInserted_;
+        // The panel shows the kept texts, whatever the take-over made of them.
+        const auto& fields =
+            fighter == 1
+                ? std::array{"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7"}
+                : std::array{"Edit16", "Edit15", "Edit17", "Edit18", "Edit19", "Edit20", "Edit21"};
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (find<QLineEdit>(program_.Form1(), fields[i])->text().toStdString() !=
+                fighterKept.numberTexts[i])
+                fileProblem_ = std::string(fields[i]) + " does not show the kept text";
+        break;
+    }
+    case 2:
+    case 3: {
+        RosterWindow& list = roster.listWindow();
+        list.show();
+        const QStringList names = list.shownNames();
+        if (names.isEmpty()) {
+            lastAction_ = "Kämpferliste, empty";
+            break;
+        }
+        const QString chosen = names[pick(static_cast<int>(names.size()))];
+        list.choose(chosen);
+        const bool rename = pick(2) == 0;
+        lastAction_ = (rename ? "umbenennen '" : "löschen '") + chosen.toStdString() + "' to '" +
+                      name.toStdString() + "'";
+        QTest::mouseClick(find<QPushButton>(list, rename ? "Umbenennen" : "Loeschen"),
+                          Qt::LeftButton);
+        if (pick(3) == 0)
+            list.close();
+        break;
+    }
+    case 4:
+        lastAction_ = "Kämpferliste exportieren";
+        roster.exportRoster();
+        break;
+    default:
+        lastAction_ = "Kämpferliste importieren";
+        roster.importRoster();
+        break;
+    }
+    nameAnswer_.reset();
+}
+
+std::string RandomUser::checkRoster() const {
+    RosterMenu& roster = program_.rosterMenu();
+    if (!roster.store().loaded())
+        return {};
+    const Roster& kept = roster.store().roster();
+    // What the program holds is what the file holds.
+    QFile file(RosterStore::defaultPath());
+    if (file.open(QIODevice::ReadOnly)) {
+        const auto onDisk = readRoster(file.readAll().toStdString());
+        if (!std::holds_alternative<Roster>(onDisk) || !(std::get<Roster>(onDisk) == kept))
+            return "the roster file holds another roster than the program";
+    } else if (!kept.empty()) {
+        return "fighters are kept but no roster file was written";
+    }
+    emit roster.menu().aboutToShow();
+    const QList<QAction*> items = roster.insertMenu(1).actions();
+    const qsizetype shown = items.size() == 1 && !items[0]->isEnabled() ? 0 : items.size();
+    if (shown != static_cast<qsizetype>(kept.size()))
+        return "the submenu lists " + std::to_string(shown) + " fighters instead of " +
+               std::to_string(kept.size());
+    return {};
+}
+
 void RandomUser::showANotice() {
     const char* item = pick(2) == 0 ? "berdiesesProgramm1" : "Copyright1";
     lastAction_ = std::string("menu ") + item;
@@ -320,8 +431,10 @@ std::string RandomUser::checkInvariants() const {
         return "a new fight left values in the combat state";
     if (find<QPushButton>(window, "Button1")->isEnabled() == loserAnnounced_)
         return "the round button is enabled although a loser was announced, or the reverse";
-    const std::string panel = checkEventPanel();
-    return panel.empty() ? checkFightTools() : panel;
+    std::string problem = checkEventPanel();
+    if (problem.empty())
+        problem = checkFightTools();
+    return problem.empty() ? checkRoster() : problem;
 }
 
 std::string RandomUser::checkFightTools() const {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ public:
     int roundsPlayed() const { return roundsPlayed_; }
     int fightsOpened() const { return fightsOpened_; }
     int roundsTakenBack() const { return roundsTakenBack_; }
+    int fightersInserted() const { return fightersInserted_; }
 
 private:
     void typeIntoField();
@@ -50,6 +52,8 @@ private:
     void takeRoundBack();
     void toggleLog();
     void toggleForecast();
+    void useTheRoster();
+    std::string checkRoster() const;
 
     std::string checkInvariants() const;
     std::string checkEventPanel() const;
@@ -65,6 +69,9 @@ private:
     int roundsPlayed_ = 0;
     int fightsOpened_ = 0;
     int roundsTakenBack_ = 0;
+    int fightersInserted_ = 0;
+    // The answer to the roster's next question for a name; nullopt cancels.
+    std::optional<QString> nameAnswer_;
     bool loserAnnounced_ = false;
     bool newFightLeftState_ = false;
     bool unnamedBox_ = false;
