@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
@@ -43,10 +44,16 @@ QAction* addItem(QMenu* menu, const char* name, const QString& caption) {
 
 std::optional<QString> askWithInputDialog(QWidget* parent, const QString& title,
                                           const QString& initial) {
-    bool ok = false;
-    const QString name = QInputDialog::getText(parent, title, QStringLiteral("Name:"),
-                                               QLineEdit::Normal, initial, &ok);
-    return ok ? std::optional(name) : std::nullopt;
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(QStringLiteral("Name (1 bis 60 Zeichen):"));
+    dialog.setTextValue(initial);
+    // Wide enough for the title and a long name; the dialog's layout follows its field.
+    if (auto* field = dialog.findChild<QLineEdit*>())
+        field->setMinimumWidth(340);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 } // namespace
