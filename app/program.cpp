@@ -57,4 +57,8 @@ void Program::showModeDialog(int fighterNumber, int modeDialog) {
     Form(attackModeDialog(fighterNumber, modeDialog).formNumber).showDialog();
 }
 
+void Program::chooseMode(int fighterNumber, int modeDialog, int mode) {
+    Form(attackModeDialog(fighterNumber, modeDialog).formNumber).restoreChoice(mode);
+}
+
 } // namespace kampf

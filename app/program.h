@@ -41,6 +41,7 @@ public:
 
 private:
     void showModeDialog(int fighterNumber, int modeDialog) override;
+    void chooseMode(int fighterNumber, int modeDialog, int mode) override;
 
     CombatSession session_;
     Dice dice_;

@@ -23,8 +23,8 @@ WeaponChoices weaponChoices(int fighterNumber, std::int32_t strength, std::int32
         const WeaponOutcome outcome = checkWeapon(index, strength, dexterity);
         switch (outcome.kind) {
         case WeaponOutcomeKind::Damage:
-            choices.allowed.push_back({index, std::nullopt, weapon.caption, {}, {},
-                                       outcome.damageCode});
+            choices.allowed.push_back(
+                {index, std::nullopt, weapon.caption, {}, {}, outcome.damageCode});
             break;
         case WeaponOutcomeKind::ModeDialog: {
             const AttackModeDialogRow& dialog = attackModeDialog(fighterNumber, outcome.modeDialog);

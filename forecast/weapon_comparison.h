@@ -17,12 +17,12 @@ namespace kampf {
 // One weapon a fighter may carry: a weapon of the list, and for a weapon with several attack
 // modes one of them.
 struct WeaponChoice {
-    std::int32_t weaponIndex = -1;  // the position in the weapon list
-    std::optional<int> mode;        // the mode's place in its dialog, 0 first; none for one mode
-    std::string_view weapon;        // the list's caption, "Lanze (1W6/2W6+2/3W6+3)"
-    std::string_view weaponName;    // the weapon's dialog title for a mode ("Lanze"), else empty
-    std::string_view modeCaption;   // the dialog's caption, "Sturmangriff (2W6+2)", else empty
-    std::string_view damageCode;    // what the fighter's damage text would hold
+    std::int32_t weaponIndex = -1; // the position in the weapon list
+    std::optional<int> mode;       // the mode's place in its dialog, 0 first; none for one mode
+    std::string_view weapon;       // the list's caption, "Lanze (1W6/2W6+2/3W6+3)"
+    std::string_view weaponName;   // the weapon's dialog title for a mode ("Lanze"), else empty
+    std::string_view modeCaption;  // the dialog's caption, "Sturmangriff (2W6+2)", else empty
+    std::string_view damageCode;   // what the fighter's damage text would hold
 
     // How a person reads the choice: "Lanze – Sturmangriff (2W6+2)", or the list's caption.
     std::string label() const;
@@ -60,10 +60,10 @@ inline constexpr std::string_view kRefusedHeading = "Nicht erlaubt";
 // One row of the comparison: the fight's outcome with the choice in the fighter's hand.
 struct ComparisonRow {
     WeaponChoice choice;
-    double opponentLoses = 0.0; // only the opponent falls: the fighter wins
-    double selfLoses = 0.0;     // only the fighter falls
-    double bothLose = 0.0;      // both fall in the same round
-    double noEnd = 0.0;         // no roll can ever cost either of them LP
+    double opponentLoses = 0.0;  // only the opponent falls: the fighter wins
+    double selfLoses = 0.0;      // only the fighter falls
+    double bothLose = 0.0;       // both fall in the same round
+    double noEnd = 0.0;          // no roll can ever cost either of them LP
     double expectedRounds = 0.0; // infinite when the fight cannot end
 };
 

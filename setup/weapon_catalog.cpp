@@ -127,8 +127,7 @@ std::string refusalReason(std::int32_t index, std::int32_t strength, std::int32_
         return std::string(kNotAvailableMessage);
     case WeaponOutcomeKind::Refused:
         return std::string(kRefusedMessage) + " (" +
-               unmetRequirements(kWeapons[static_cast<std::size_t>(index)], strength,
-                                 dexterity) +
+               unmetRequirements(kWeapons[static_cast<std::size_t>(index)], strength, dexterity) +
                ")";
     case WeaponOutcomeKind::NoWeapon:
     case WeaponOutcomeKind::Damage:

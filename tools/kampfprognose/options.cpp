@@ -46,7 +46,7 @@ constexpr std::array<FighterNumber, 8> kFighterNumbers{{
 }};
 
 constexpr std::array<std::string_view, 4> kFighterTexts{"jetzt-lp", "waffe", "modus", "schaden"};
-constexpr std::array<std::string_view, 6> kGlobalValues{"simulieren", "seed",  "threads",
+constexpr std::array<std::string_view, 6> kGlobalValues{"simulieren",  "seed",  "threads",
                                                         "rundenlimit", "datei", "kaempfer"};
 constexpr std::array<std::string_view, 6> kFlags{"help", "json",    "verlauf",
                                                  "h",    "version", "waffenvergleich"};
@@ -455,8 +455,8 @@ private:
         const FighterState& values =
             options_.fight.fighters[static_cast<std::size_t>(options_.comparedFighter - 1)].values;
         return WeaponComparison(options_.fight, options_.comparedFighter)
-            .limit(weaponChoices(options_.comparedFighter, values.strength, values.dexterity)
-                       .allowed);
+            .limit(
+                weaponChoices(options_.comparedFighter, values.strength, values.dexterity).allowed);
     }
 
     std::optional<OptionError> finish() {
@@ -477,8 +477,8 @@ private:
         options_.comparedFighter = comparedFighter_.value_or(1);
         options_.roundLimit = roundLimit_.value_or(
             options_.mode == ForecastMode::Log ? kLogRoundLimit : kSimulationRoundLimit);
-        const bool exact = options_.mode == ForecastMode::Odds ||
-                           options_.mode == ForecastMode::WeaponComparison;
+        const bool exact =
+            options_.mode == ForecastMode::Odds || options_.mode == ForecastMode::WeaponComparison;
         for (std::size_t i = 0; i < 2; ++i) {
             FighterState& values = options_.fight.fighters[i].values;
             options_.enteredLp[i] = values.lp;

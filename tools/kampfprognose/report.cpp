@@ -451,11 +451,10 @@ void writeWeaponComparison(std::ostream& out, const ForecastOptions& options,
                   std::string(kColumnBothLose), std::string(kColumnNoEnd),
                   std::string(kColumnRounds)});
     for (const ComparisonRow& row : rows)
-        table.addRow({row.choice.label(), std::string(row.choice.damageCode),
-                      percent(row.opponentLoses), percent(row.selfLoses), percent(row.bothLose),
-                      percent(row.noEnd),
-                      std::isinf(row.expectedRounds) ? "unendlich"
-                                                     : decimalText(row.expectedRounds, 2)});
+        table.addRow(
+            {row.choice.label(), std::string(row.choice.damageCode), percent(row.opponentLoses),
+             percent(row.selfLoses), percent(row.bothLose), percent(row.noEnd),
+             std::isinf(row.expectedRounds) ? "unendlich" : decimalText(row.expectedRounds, 2)});
     table.write(out);
     if (refused.empty())
         return;
