@@ -4,6 +4,7 @@
 #include "engine/round_report.h"
 #include "platform/number_conversion.h"
 #include "setup/apply_fighter_values.h"
+#include "setup/weapon_catalog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <new>
@@ -187,9 +189,23 @@ void WeaponComparisonWindow::buildTab(Tab& tab) {
     tab.rows->verticalHeader()->hide();
     tab.rows->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     tab.rows->setItemDelegateForColumn(Bar, new BarDelegate(tab.rows));
+    // Widths are set once from the texts a column can hold: measuring the contents again at
+    // every row that comes in would cost the window its quick answer to clicks.
     QHeaderView* header = tab.rows->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(Bar, QHeaderView::Stretch);
+    const QFontMetrics metrics = tab.rows->fontMetrics();
+    int weaponWidth = metrics.horizontalAdvance(toQString(kColumnWeapon));
+    for (const WeaponChoice& choice : weaponChoices(tab.fighterNumber, 1000, 1000).allowed)
+        weaponWidth = std::max(weaponWidth,
+                               metrics.horizontalAdvance(QString::fromStdString(choice.label())));
+    for (const WeaponEntry& weapon : WeaponCatalog::entries()) // the refused list's captions
+        weaponWidth = std::max(weaponWidth, metrics.horizontalAdvance(toQString(weapon.caption)));
+    const int padding = 2 * metrics.averageCharWidth() + 12; // margins and the sort arrow
+    tab.rows->setColumnWidth(Weapon, weaponWidth + padding);
+    for (int column = Damage; column < Bar; ++column)
+        tab.rows->setColumnWidth(
+            column,
+            metrics.horizontalAdvance(tab.rows->horizontalHeaderItem(column)->text()) + padding);
+    header->setStretchLastSection(true);
     header->setSortIndicatorShown(true);
     tab.rows->setSortingEnabled(true);
     tab.rows->sortByColumn(Bar, Qt::DescendingOrder);
@@ -212,7 +228,7 @@ void WeaponComparisonWindow::buildTab(Tab& tab) {
     tab.refused->setSelectionBehavior(QAbstractItemView::SelectRows);
     tab.refused->verticalHeader()->hide();
     tab.refused->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    tab.refused->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tab.refused->setColumnWidth(0, weaponWidth + padding);
     tab.refused->horizontalHeader()->setStretchLastSection(true);
     refusedCaption->setBuddy(tab.refused);
     layout->addWidget(tab.refused, 1);
