@@ -3,6 +3,7 @@
 #include "app/fight_log_window.h"
 #include "app/forecast_panel.h"
 #include "app/tform1.h"
+#include "app/weapon_comparison_window.h"
 #include "platform/application.h"
 
 #include <QAction>
@@ -38,9 +39,11 @@ FightMenu::FightMenu(TForm1& window)
     showForecast_ = addItem(menu_, "Prognoseanzeigen1", QStringLiteral("Prognose anzeigen"), {});
     showForecast_->setCheckable(true);
     showForecast_->setChecked(true);
+    showComparison_ = addItem(menu_, "Waffenvergleich1", QStringLiteral("Waffenvergleich…"), {});
 
     connectHandler(takeBack_, &QAction::triggered, &window_, &TForm1::takeBackRound);
     connectHandler(showLog_, &QAction::triggered, this, &FightMenu::showLog);
+    connectHandler(showComparison_, &QAction::triggered, this, &FightMenu::showWeaponComparison);
     connect(showForecast_, &QAction::toggled, forecast_, &ForecastPanel::setShown);
     connect(&window_, &TForm1::fightChanged, this, &FightMenu::followFight);
     followFight();
@@ -54,6 +57,19 @@ FightLogWindow& FightMenu::log() {
     if (log_ == nullptr)
         log_ = new FightLogWindow(window_);
     return *log_;
+}
+
+WeaponComparisonWindow& FightMenu::weaponComparison() {
+    if (comparison_ == nullptr)
+        comparison_ = new WeaponComparisonWindow(window_);
+    return *comparison_;
+}
+
+void FightMenu::showWeaponComparison() {
+    WeaponComparisonWindow& window = weaponComparison();
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 void FightMenu::showLog() {

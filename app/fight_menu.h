@@ -10,10 +10,12 @@ namespace kampf {
 class FightLogWindow;
 class ForecastPanel;
 class TForm1;
+class WeaponComparisonWindow;
 
 // The main window's additions beyond its designed controls: the forecast panel, the fight log
-// window and the menu "Kampf" (between "Datei" and "Hilfe") that works them and takes rounds
-// back. The panel and the log belong to the main window; this object only wires them up.
+// window, the weapon comparison and the menu "Kampf" (between "Datei" and "Hilfe") that works them
+// and takes rounds back. The panel and the log belong to the main window; this object only wires
+// them up.
 class FightMenu : public QObject {
 public:
     explicit FightMenu(TForm1& window);
@@ -21,24 +23,30 @@ public:
     ForecastPanel& forecast() { return *forecast_; }
     // The log window, made when it is first asked for: a start-up without it is quicker.
     FightLogWindow& log();
+    // The weapon comparison, made when it is first asked for.
+    WeaponComparisonWindow& weaponComparison();
     QMenu& menu() { return *menu_; }
 
     // The menu's items: "Letzte Runde zurücknehmen", "Kampfverlauf…", "Prognose anzeigen".
     QAction& takeBackAction() { return *takeBack_; }
     QAction& logAction() { return *showLog_; }
     QAction& forecastAction() { return *showForecast_; }
+    QAction& weaponComparisonAction() { return *showComparison_; }
 
 private:
     void followFight();
     void showLog();
+    void showWeaponComparison();
 
     TForm1& window_;
     ForecastPanel* forecast_;
     FightLogWindow* log_ = nullptr;
+    WeaponComparisonWindow* comparison_ = nullptr;
     QMenu* menu_;
     QAction* takeBack_;
     QAction* showLog_;
     QAction* showForecast_;
+    QAction* showComparison_;
 };
 
 } // namespace kampf

@@ -84,6 +84,12 @@ TForm1::TForm1(CombatSession& session, Dice& dice)
         for (const WeaponEntry& weapon : WeaponCatalog::entries()) {
             panel.weapons->addItem(toQString(weapon.caption));
         }
+        for (QLineEdit* field : panel.numbers) {
+            connect(field, &QLineEdit::textChanged, this, &TForm1::panelEdited);
+        }
+        for (QComboBox* list : {panel.armourClasses, panel.protections}) {
+            connect(list, &QComboBox::currentIndexChanged, this, &TForm1::panelEdited);
+        }
     }
     connectHandlers();
 }
@@ -128,7 +134,7 @@ void TForm1::Button3Click() {
     applyPanel(2);
 }
 
-void TForm1::applyPanel(int fighterNumber, std::optional<int> keptMode) {
+PanelEntries TForm1::panelEntries(int fighterNumber) const {
     const FighterPanel& panel = panels_[fighterNumber == 1 ? 0 : 1];
     PanelEntries entries;
     for (std::size_t i = 0; i < panel.numbers.size(); ++i) {
@@ -137,6 +143,26 @@ void TForm1::applyPanel(int fighterNumber, std::optional<int> keptMode) {
     entries.armourClassIndex = panel.armourClasses->currentIndex();
     entries.protectionIndex = panel.protections->currentIndex();
     entries.weaponIndex = selectedRow(panel.weapons);
+    return entries;
+}
+
+void TForm1::chooseWeapon(int fighterNumber, int weaponIndex, std::optional<int> mode) {
+    QListWidget* list = panels_[fighterNumber == 1 ? 0 : 1].weapons;
+    list->setCurrentRow(weaponIndex, QItemSelectionModel::ClearAndSelect);
+    list->scrollToItem(list->currentItem());
+    const std::span<const WeaponEntry> weapons = WeaponCatalog::entries();
+    if (!mode || dialogs_ == nullptr || weaponIndex < 0 ||
+        weaponIndex >= static_cast<int>(weapons.size())) {
+        return;
+    }
+    const WeaponEntry& weapon = weapons[static_cast<std::size_t>(weaponIndex)];
+    if (weapon.outcome == WeaponOutcomeKind::ModeDialog) {
+        dialogs_->chooseMode(fighterNumber, weapon.modeDialog, *mode);
+    }
+}
+
+void TForm1::applyPanel(int fighterNumber, std::optional<int> keptMode) {
+    const PanelEntries entries = panelEntries(fighterNumber);
 
     FighterState& fighter = fighterNumber == 1 ? session_.fighter1 : session_.fighter2;
     bool& takenOver = takenOver_[fighterNumber == 1 ? 0 : 1];

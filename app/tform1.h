@@ -4,6 +4,7 @@
 #include "engine/dice.h"
 #include "engine/fight_history.h"
 #include "fightfile/fight_file.h"
+#include "setup/apply_fighter_values.h"
 #include "setup/attack_mode_choice.h"
 
 #include <QMainWindow>
@@ -35,7 +36,8 @@ class AttackModeDialogs {
 public:
     virtual ~AttackModeDialogs() = default;
     virtual void showModeDialog(int fighterNumber, int modeDialog) = 0;
-    // Makes `mode` the choice of that dialog without showing it, as a kept fighter's mode does.
+    // Selects mode `mode` in the dialog, as the user would, without showing it or writing:
+    // a kept fighter's mode, or a weapon chosen in the comparison.
     virtual void chooseMode(int fighterNumber, int modeDialog, int mode) = 0;
 };
 
@@ -83,6 +85,14 @@ public:
     // Whether fighter 1's or 2's "Werte übernehmen" was pressed since the last new fight.
     bool takenOver(int fighterNumber) const { return takenOver_[fighterNumber == 1 ? 0 : 1]; }
 
+    // What fighter 1's or 2's panel holds now, as "Werte übernehmen" would read it.
+    PanelEntries panelEntries(int fighterNumber) const;
+
+    // Chooses weapon `weaponIndex` in the fighter's weapon list and, for a weapon with several
+    // attack modes, `mode` in its dialog, as the user would: nothing is taken over, and the
+    // damage label keeps its text until "Werte übernehmen" (and the dialog's "OK").
+    void chooseWeapon(int fighterNumber, int weaponIndex, std::optional<int> mode);
+
     // Puts everything back as it was before the newest round of the current fight: the fight,
     // the generator, the event panel, the round line and the round button. Does nothing when
     // the fight has no round yet. Generating a round afterwards plays the same round again.
@@ -109,6 +119,9 @@ signals:
     // Something changed what the next round would do or what the window shows of the fight:
     // a panel taken over, an attack mode confirmed, a round played or taken back, a new fight.
     void fightChanged();
+    // The user changed a number field or an armour list of a fighter panel; nothing is taken
+    // over yet. (The weapon list is left out: what it shows is no value until taken over.)
+    void panelEdited();
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -291,7 +291,7 @@ ExactOddsLimit exactOddsLimit(const FightSetup& setup) {
     return ExactOddsLimit::None;
 }
 
-ExactOdds computeExactOdds(const FightSetup& setup) {
+ExactOdds computeExactOdds(const FightSetup& setup, RoundDistribution rounds) {
     const FighterSetup& f1 = setup.fighters[0];
     const FighterSetup& f2 = setup.fighters[1];
     ExactOdds odds;
@@ -315,7 +315,8 @@ ExactOdds computeExactOdds(const FightSetup& setup) {
     odds.only2Loses = tally.only2;
     odds.bothLose = tally.both;
     odds.expectedRounds = tally.rounds;
-    fillRoundShares(odds, lp1, lp2);
+    if (rounds == RoundDistribution::Include)
+        fillRoundShares(odds, lp1, lp2);
     return odds;
 }
 

@@ -61,7 +61,13 @@ struct ExactOdds {
     double roundsRest = 0.0;
 };
 
-// The fight must be one that exactOddsLimit lets through.
-ExactOdds computeExactOdds(const FightSetup& setup);
+// Whether computeExactOdds also works out in which round the fight ends. The chances and the
+// expected rounds come without it, and for long fights the distribution is most of the work.
+enum class RoundDistribution { Include, Skip };
+
+// The fight must be one that exactOddsLimit lets through. With RoundDistribution::Skip,
+// roundShares stays empty and roundsRest 0 (1 for a fight that cannot end).
+ExactOdds computeExactOdds(const FightSetup& setup,
+                           RoundDistribution rounds = RoundDistribution::Include);
 
 } // namespace kampf

@@ -107,4 +107,34 @@ WeaponOutcome checkWeapon(std::int32_t index, std::int32_t strength, std::int32_
     return {row.outcome, row.damageCode, row.modeDialog};
 }
 
+std::string unmetRequirements(const WeaponEntry& weapon, std::int32_t strength,
+                              std::int32_t dexterity) {
+    std::string text;
+    const auto unmet = [&text](std::string_view name, Minimum minimum, std::int32_t value) {
+        if (!below(value, minimum))
+            return;
+        text += std::string(text.empty() ? "" : "; ") + std::string(name) + " mindestens " +
+                std::to_string(*minimum) + ", nicht " + std::to_string(value);
+    };
+    unmet("Stärke", weapon.minStrength, strength);
+    unmet("Geschick", weapon.minDexterity, dexterity);
+    return text;
+}
+
+std::string refusalReason(std::int32_t index, std::int32_t strength, std::int32_t dexterity) {
+    switch (checkWeapon(index, strength, dexterity).kind) {
+    case WeaponOutcomeKind::NotAvailable:
+        return std::string(kNotAvailableMessage);
+    case WeaponOutcomeKind::Refused:
+        return std::string(kRefusedMessage) + " (" +
+               unmetRequirements(kWeapons[static_cast<std::size_t>(index)], strength, dexterity) +
+               ")";
+    case WeaponOutcomeKind::NoWeapon:
+    case WeaponOutcomeKind::Damage:
+    case WeaponOutcomeKind::ModeDialog:
+        break;
+    }
+    return {};
+}
+
 } // namespace kampf

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kampf {
@@ -40,6 +41,17 @@ inline constexpr std::string_view kErrorCaption = "Fehler";
 // that is not available yet says so whatever the values; otherwise every minimum of the row
 // must be met (inclusive, signed comparison) or the weapon is Refused.
 WeaponOutcome checkWeapon(std::int32_t index, std::int32_t strength, std::int32_t dexterity);
+
+// The minimums of `weapon` that these values do not meet, as a person reads them: "Stärke
+// mindestens 61, nicht 60; Geschick mindestens 31, nicht 30". Empty when every minimum is met.
+std::string unmetRequirements(const WeaponEntry& weapon, std::int32_t strength,
+                              std::int32_t dexterity);
+
+// Why the weapon check turns weapon `index` down for these values: the refusal box's text,
+// with the requirements not met in parentheses for a refused weapon, or the text of a weapon
+// that is not available yet. Empty for a weapon that is taken and for an index outside the
+// list.
+std::string refusalReason(std::int32_t index, std::int32_t strength, std::int32_t dexterity);
 
 // The fixed list of 59 weapons, the same for both fighters.
 class WeaponCatalog {

@@ -84,7 +84,7 @@ QString percent(double share) {
     return QLocale(QLocale::German).toString(100.0 * share, 'f', 1) + QStringLiteral(" %");
 }
 
-TEST_F(FightTools, KampfMenuSitsBetweenDateiAndHilfeWithItsThreeItems) {
+TEST_F(FightTools, KampfMenuSitsBetweenDateiAndHilfeWithItsFourItems) {
     const QList<QAction*> menus = window().menuBar()->actions();
     ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[0]->text(), "Datei");
@@ -101,10 +101,11 @@ TEST_F(FightTools, KampfMenuSitsBetweenDateiAndHilfeWithItsThreeItems) {
         {"LetzteRundezurcknehmen1", "Letzte Runde zurücknehmen", QKeySequence("Ctrl+Z"), false},
         {"Kampfverlauf1", "Kampfverlauf…", QKeySequence("Ctrl+L"), false},
         {"Prognoseanzeigen1", "Prognose anzeigen", QKeySequence(), true},
+        {"Waffenvergleich1", "Waffenvergleich…", QKeySequence(), false},
     };
     const QList<QAction*> actions = menus[1]->menu()->actions();
-    ASSERT_EQ(actions.size(), 3);
-    for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(expected)));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].name);
         QAction* action = actions[static_cast<qsizetype>(i)];
         EXPECT_EQ(action->objectName(), expected[i].name);

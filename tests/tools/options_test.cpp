@@ -92,6 +92,15 @@ struct BadInput {
 };
 
 const std::vector<BadInput> kBadInputs{
+    {{"--kaempfer", "2"}, "--kaempfer gilt nur mit --waffenvergleich"},
+    {{"--waffenvergleich", "--kaempfer", "3"},
+     "--kaempfer: Der Kämpfer muss zwischen 1 und 2 liegen, nicht 3"},
+    {{"--waffenvergleich", "--verlauf"}, "--waffenvergleich und --verlauf schließen einander aus"},
+    {{"--waffenvergleich", "--simulieren", "10"},
+     "--waffenvergleich und --simulieren schließen einander aus"},
+    {{"--waffenvergleich", "--kaempfer", "2", "--jetzt-lp2", "1001"},
+     "--jetzt-lp2: die exakte Rechnung geht für LP von -1000000 bis 1000, nicht 1001 "
+     "(--simulieren geht immer)"},
     {{"--lp1", "abc"}, "--lp1: 'abc' ist kein gültiger Integerwert"},
     {{"--lp2", "15 "}, "--lp2: '15 ' ist kein gültiger Integerwert"},
     {{"--angriff2", "2147483648"}, "--angriff2: '2147483648' ist kein gültiger Integerwert"},

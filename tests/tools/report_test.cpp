@@ -1,8 +1,11 @@
 #include "tools/kampfprognose/report.h"
 
+#include "tools/kampfprognose/run.h"
 #include "tools/kampfprognose/text_table.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace kampf {
@@ -47,6 +50,72 @@ TEST(OddsReport, TextShowsOutcomeAndHistogram) {
     const std::string text = out.str();
     EXPECT_NE(text.find("nur Kämpfer 2 verliert   100,00 %\n"), std::string::npos) << text;
     EXPECT_NE(text.find("1        50,00 %   ########################################\n"),
+              std::string::npos)
+        << text;
+}
+
+// The comparison as kampfprognose prints it, run as a whole from the arguments.
+std::string comparison(std::vector<std::string_view> args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runForecast(args, out, err, false), 0) << err.str();
+    return out.str();
+}
+
+TEST(WeaponComparisonReport, JsonHasOneLinePerChoiceBestFirstAndTheRefusedWithTheirReasons) {
+    const nlohmann::json json = nlohmann::json::parse(
+        comparison({"--waffenvergleich", "--kaempfer", "2", "--json", "--st2", "60", "--gs2", "30",
+                    "--lp1", "20", "--lp2", "20", "--schaden1", "1W6+1", "--rk1", "1"}));
+    EXPECT_EQ(json["kaempfer"], 2);
+    const ForecastOptions options = optionsFor({"--lp1", "20", "--lp2", "20", "--schaden1", "1W6+1",
+                                                "--rk1", "1", "--st2", "60", "--gs2", "30"});
+    const WeaponChoices choices = weaponChoices(2, 60, 30);
+    const std::vector<ComparisonRow> rows = compareWeapons(options.fight, 2, choices.allowed);
+    ASSERT_EQ(json["zeilen"].size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const nlohmann::json& line = json["zeilen"][i];
+        SCOPED_TRACE(line.dump());
+        EXPECT_EQ(line["waffe"], std::string(rows[i].choice.weapon));
+        if (rows[i].choice.mode)
+            EXPECT_EQ(line["modus"], std::string(rows[i].choice.modeCaption));
+        else
+            EXPECT_TRUE(line["modus"].is_null());
+        EXPECT_EQ(line["schaden"], std::string(rows[i].choice.damageCode));
+        EXPECT_NEAR(line["nurGegnerVerliert"].get<double>(), rows[i].opponentLoses, 1e-11);
+        EXPECT_NEAR(line["nurSelbstVerliert"].get<double>(), rows[i].selfLoses, 1e-11);
+        EXPECT_NEAR(line["beideVerlieren"].get<double>(), rows[i].bothLose, 1e-11);
+        EXPECT_EQ(line["keinEnde"], 0);
+        EXPECT_NEAR(line["rundenErwartet"].get<double>(), rows[i].expectedRounds, 1e-9);
+        if (i > 0) {
+            EXPECT_GE(json["zeilen"][i - 1]["nurGegnerVerliert"].get<double>(),
+                      line["nurGegnerVerliert"].get<double>());
+        }
+    }
+    ASSERT_EQ(json["abgelehnt"].size(), choices.refused.size());
+    EXPECT_EQ(json["abgelehnt"][0]["waffe"], "Fuchtel (1W6+1)");
+    EXPECT_EQ(json["abgelehnt"][0]["grund"],
+              "Sie haben nicht die erforderlichen Basiseigenschaften (Stärke mindestens 61, "
+              "nicht 60; Geschick mindestens 31, nicht 30)");
+}
+
+TEST(WeaponComparisonReport, TextNamesTheFighterAndShowsEachChoiceAndRefusal) {
+    std::string text = comparison({"--waffenvergleich", "--lp1", "20", "--lp2", "20"});
+    // Columns are padded to the widest cell; one blank between cells is what is compared.
+    text.erase(
+        std::unique(text.begin(), text.end(), [](char a, char b) { return a == ' ' && b == ' '; }),
+        text.end());
+    EXPECT_EQ(text.rfind("Waffenvergleich für Kämpfer 1 gegen Kämpfer 2 (faire Würfel)\n", 0), 0U)
+        << text;
+    // Fighter 2 has no weapon, so every weapon of fighter 1 wins for certain.
+    EXPECT_NE(text.find("\nWaffe Schaden Gegner verliert selbst verliert beide verlieren kein Ende "
+                        "Runden im Mittel\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nLanze – Sturmangriff (2W6+2) 2W6+2 100,0 % 0,0 % 0,0 % 0,0 % "),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nNicht erlaubt\nOgerhammer (4W6-3/4W6) Sie haben nicht die "
+                        "erforderlichen Basiseigenschaften (Stärke mindestens 91, nicht 70)\n"),
               std::string::npos)
         << text;
 }

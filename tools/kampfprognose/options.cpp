@@ -4,6 +4,7 @@
 #include "engine/dice.h"
 #include "fightfile/fight_file.h"
 #include "forecast/exact_odds.h"
+#include "forecast/weapon_comparison.h"
 #include "platform/number_conversion.h"
 #include "setup/attack_modes.h"
 #include "setup/weapon_catalog.h"
@@ -45,9 +46,10 @@ constexpr std::array<FighterNumber, 8> kFighterNumbers{{
 }};
 
 constexpr std::array<std::string_view, 4> kFighterTexts{"jetzt-lp", "waffe", "modus", "schaden"};
-constexpr std::array<std::string_view, 5> kGlobalValues{"simulieren", "seed", "threads",
-                                                        "rundenlimit", "datei"};
-constexpr std::array<std::string_view, 5> kFlags{"help", "json", "verlauf", "h", "version"};
+constexpr std::array<std::string_view, 6> kGlobalValues{"simulieren",  "seed",  "threads",
+                                                        "rundenlimit", "datei", "kaempfer"};
+constexpr std::array<std::string_view, 6> kFlags{"help", "json",    "verlauf",
+                                                 "h",    "version", "waffenvergleich"};
 
 template <std::size_t N>
 bool contains(const std::array<std::string_view, N>& names, std::string_view name) {
@@ -142,6 +144,9 @@ public:
 private:
     ForecastOptions options_;
     bool simulationAsked_ = false;
+    bool verlaufAsked_ = false;
+    bool comparisonAsked_ = false;
+    std::optional<std::int32_t> comparedFighter_;
     std::optional<std::int32_t> roundLimit_;
     std::array<std::optional<std::string>, 2> schaden_;
     std::array<std::optional<std::string>, 2> waffe_;
@@ -191,7 +196,9 @@ private:
         if (name == "json")
             options_.json = true;
         else if (name == "verlauf")
-            options_.mode = ForecastMode::Log;
+            verlaufAsked_ = true;
+        else if (name == "waffenvergleich")
+            comparisonAsked_ = true;
         else if (name == "version")
             options_.version = true;
         else
@@ -285,12 +292,14 @@ private:
                 return error;
             options_.fights = static_cast<std::uint64_t>(value);
             simulationAsked_ = true;
-            if (options_.mode != ForecastMode::Log)
-                options_.mode = ForecastMode::Simulation;
         } else if (name == "threads") {
             if (auto error = integerIn(g, 1, kMaxThreads, "Die Zahl der Threads", value))
                 return error;
             options_.threads = static_cast<unsigned>(value);
+        } else if (name == "kaempfer") {
+            if (auto error = integerIn(g, 1, 2, "Der Kämpfer", value))
+                return error;
+            comparedFighter_ = value;
         } else if (name == "rundenlimit") {
             if (auto error = integerIn(g, 1, kMaxRoundLimit, "Das Rundenlimit", value))
                 return error;
@@ -365,10 +374,9 @@ private:
         switch (outcome.kind) {
         case WeaponOutcomeKind::NoWeapon:
         case WeaponOutcomeKind::NotAvailable:
-            return OptionError{head + std::string(kNotAvailableMessage)};
         case WeaponOutcomeKind::Refused:
-            return OptionError{head + std::string(kRefusedMessage) + " (" +
-                               requirements(weapon, values) + ")"};
+            return OptionError{head + refusalReason(static_cast<std::int32_t>(found.front()),
+                                                    values.strength, values.dexterity)};
         case WeaponOutcomeKind::Damage:
             if (modus_[index])
                 return OptionError{"--modus" + std::to_string(fighter) +
@@ -420,20 +428,6 @@ private:
         return std::nullopt;
     }
 
-    // The minimums that the fighter's values do not meet.
-    static std::string requirements(const WeaponEntry& weapon, const FighterState& values) {
-        std::string text;
-        const auto unmet = [&text](std::string_view name, std::optional<std::int32_t> minimum,
-                                   std::int32_t value) {
-            if (minimum && value < *minimum)
-                text += std::string(text.empty() ? "" : "; ") + std::string(name) + " mindestens " +
-                        std::to_string(*minimum) + ", nicht " + std::to_string(value);
-        };
-        unmet("Stärke", weapon.minStrength, values.strength);
-        unmet("Geschick", weapon.minDexterity, values.dexterity);
-        return text;
-    }
-
     // A whole caption, the weapon's name before its codes, or else the one caption that
     // begins with the text; letters compared without regard to ASCII case.
     static std::vector<std::size_t> matchWeapon(std::span<const WeaponEntry> weapons,
@@ -453,18 +447,44 @@ private:
         return found;
     }
 
+    // What keeps the asked-for exact odds out of reach: of the fight, or of the fight with any
+    // weapon that the comparison puts into the fighter's hand.
+    ExactOddsLimit comparisonLimit() const {
+        if (options_.mode != ForecastMode::WeaponComparison)
+            return exactOddsLimit(options_.fight);
+        const FighterState& values =
+            options_.fight.fighters[static_cast<std::size_t>(options_.comparedFighter - 1)].values;
+        return WeaponComparison(options_.fight, options_.comparedFighter)
+            .limit(
+                weaponChoices(options_.comparedFighter, values.strength, values.dexterity).allowed);
+    }
+
     std::optional<OptionError> finish() {
-        if (simulationAsked_ && options_.mode == ForecastMode::Log)
+        if (simulationAsked_ && verlaufAsked_)
             return OptionError{"--verlauf und --simulieren schließen einander aus"};
+        if (comparisonAsked_ && (simulationAsked_ || verlaufAsked_))
+            return OptionError{std::string("--waffenvergleich und ") +
+                               (verlaufAsked_ ? "--verlauf" : "--simulieren") +
+                               " schließen einander aus"};
+        if (comparedFighter_ && !comparisonAsked_)
+            return OptionError{"--kaempfer gilt nur mit --waffenvergleich"};
+        if (verlaufAsked_)
+            options_.mode = ForecastMode::Log;
+        else if (simulationAsked_)
+            options_.mode = ForecastMode::Simulation;
+        else if (comparisonAsked_)
+            options_.mode = ForecastMode::WeaponComparison;
+        options_.comparedFighter = comparedFighter_.value_or(1);
         options_.roundLimit = roundLimit_.value_or(
             options_.mode == ForecastMode::Log ? kLogRoundLimit : kSimulationRoundLimit);
+        const bool exact =
+            options_.mode == ForecastMode::Odds || options_.mode == ForecastMode::WeaponComparison;
         for (std::size_t i = 0; i < 2; ++i) {
             FighterState& values = options_.fight.fighters[i].values;
             options_.enteredLp[i] = values.lp;
             if (options_.currentLp[i])
                 values.lp = *options_.currentLp[i];
-            if (options_.mode == ForecastMode::Odds &&
-                (values.lp < kMinExactLp || values.lp > kMaxExactLp)) {
+            if (exact && (values.lp < kMinExactLp || values.lp > kMaxExactLp)) {
                 const std::string option =
                     (options_.currentLp[i] ? "--jetzt-lp" : "--lp") + std::to_string(i + 1);
                 return OptionError{option + ": die exakte Rechnung geht für LP von " +
@@ -473,8 +493,7 @@ private:
                                    std::to_string(values.lp) + " (--simulieren geht immer)"};
             }
         }
-        if (options_.mode == ForecastMode::Odds &&
-            exactOddsLimit(options_.fight) == ExactOddsLimit::Loss)
+        if (exact && comparisonLimit() == ExactOddsLimit::Loss)
             return OptionError{"die exakte Rechnung geht nur, solange ein Treffer höchstens " +
                                std::to_string(kMaxExactLoss) +
                                " LP kostet; Schaden und RK aus --datei erlauben mehr "
@@ -526,6 +545,9 @@ Was berechnet wird:
   (ohne)               genaue Wahrscheinlichkeiten und Rundenverteilung
   --simulieren N       zusätzlich N ganze Kämpfe simulieren, mit 95-%-Intervallen
   --verlauf            einen Kampf Runde für Runde zeigen
+  --waffenvergleich    genaue Aussichten mit jeder Waffe (und Angriffsart), die
+                       Kämpfer 1 tragen darf, beste zuerst; abgelehnte mit Grund
+  --kaempfer N         mit --waffenvergleich: die Waffen von Kämpfer N (1)
 
 Weitere Optionen:
   --seed ZAHL          Startzustand des Zufallsgenerators (ohne: der feste Start

@@ -12,7 +12,7 @@
 
 namespace kampf {
 
-enum class ForecastMode { Odds, Simulation, Log };
+enum class ForecastMode { Odds, Simulation, Log, WeaponComparison };
 
 // Everything the command line asks for, checked: numbers converted as the window converts
 // them, the weapon taken through the window's weapon check.
@@ -32,6 +32,8 @@ struct ForecastOptions {
     std::uint64_t seed = 0;
     unsigned threads = 1;
     std::int32_t roundLimit = 0;
+    // The fighter whose weapons --waffenvergleich compares, 1 or 2.
+    int comparedFighter = 1;
 };
 
 // A faulty command line: one German sentence naming the option. The program exits with 2.

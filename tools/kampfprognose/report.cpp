@@ -414,6 +414,57 @@ void writeSimulation(std::ostream& out, const ForecastOptions& options, const Ex
         writeRoundHistogram(out, shares, cutOffShare, nullptr, 0.0);
 }
 
+void writeWeaponComparison(std::ostream& out, const ForecastOptions& options,
+                           const std::vector<ComparisonRow>& rows,
+                           const std::vector<RefusedWeapon>& refused) {
+    if (options.json) {
+        Json lines = Json::array();
+        for (const ComparisonRow& row : rows)
+            lines.push_back(
+                {{"waffe", std::string(row.choice.weapon)},
+                 {"modus", row.choice.mode ? Json(std::string(row.choice.modeCaption)) : Json()},
+                 {"schaden", std::string(row.choice.damageCode)},
+                 {"nurGegnerVerliert", fraction(row.opponentLoses)},
+                 {"nurSelbstVerliert", fraction(row.selfLoses)},
+                 {"beideVerlieren", fraction(row.bothLose)},
+                 {"keinEnde", fraction(row.noEnd)},
+                 {"rundenErwartet", fraction(row.expectedRounds)}});
+        Json turnedDown = Json::array();
+        for (const RefusedWeapon& weapon : refused)
+            turnedDown.push_back({{"waffe", std::string(weapon.weapon)}, {"grund", weapon.reason}});
+        writeJson(out, {{"kaempfer", options.comparedFighter},
+                        {"zeilen", std::move(lines)},
+                        {"abgelehnt", std::move(turnedDown)}});
+        return;
+    }
+    const int self = options.comparedFighter;
+    out << "Waffenvergleich für " << fighterName(self) << " gegen " << fighterName(3 - self)
+        << " (faire Würfel)\n\n";
+    TextTable fighters;
+    addFighterRows(fighters, options);
+    fighters.write(out);
+    out << '\n';
+    const auto percent = [](double share) { return decimalText(100.0 * share, 1) + " %"; };
+    TextTable table;
+    table.addRow({std::string(kColumnWeapon), std::string(kColumnDamage),
+                  std::string(kColumnOpponentLoses), std::string(kColumnSelfLoses),
+                  std::string(kColumnBothLose), std::string(kColumnNoEnd),
+                  std::string(kColumnRounds)});
+    for (const ComparisonRow& row : rows)
+        table.addRow(
+            {row.choice.label(), std::string(row.choice.damageCode), percent(row.opponentLoses),
+             percent(row.selfLoses), percent(row.bothLose), percent(row.noEnd),
+             std::isinf(row.expectedRounds) ? "unendlich" : decimalText(row.expectedRounds, 2)});
+    table.write(out);
+    if (refused.empty())
+        return;
+    out << '\n' << kRefusedHeading << '\n';
+    TextTable turnedDown;
+    for (const RefusedWeapon& weapon : refused)
+        turnedDown.addRow({std::string(weapon.weapon), weapon.reason});
+    turnedDown.write(out, true);
+}
+
 void writeFightLog(std::ostream& out, const ForecastOptions& options, const FightLog& log) {
     if (options.json) {
         Json rounds = Json::array();

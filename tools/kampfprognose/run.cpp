@@ -2,6 +2,7 @@
 
 #include "engine/dice.h"
 #include "forecast/exact_odds.h"
+#include "forecast/weapon_comparison.h"
 #include "kampf_version.h"
 #include "tools/kampfprognose/fight_log.h"
 #include "tools/kampfprognose/options.h"
@@ -81,6 +82,15 @@ int runForecast(std::span<const std::string_view> args, std::ostream& out, std::
     case ForecastMode::Odds:
         writeOdds(out, options, computeExactOdds(options.fight));
         break;
+    case ForecastMode::WeaponComparison: {
+        const int fighter = options.comparedFighter;
+        const FighterState& values =
+            options.fight.fighters[static_cast<std::size_t>(fighter - 1)].values;
+        const WeaponChoices choices = weaponChoices(fighter, values.strength, values.dexterity);
+        writeWeaponComparison(out, options, compareWeapons(options.fight, fighter, choices.allowed),
+                              choices.refused);
+        break;
+    }
     case ForecastMode::Simulation: {
         std::optional<ExactOdds> exact;
         if (exactOddsPossible(options.fight))
