@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include <QRect>
+
 class QPushButton;
 class QTableView;
 
@@ -34,6 +36,13 @@ public:
 private:
     std::vector<PlayedRound> rounds_;
 };
+
+// Where the log opens the first time: beside `covered` (the event panel and the forecast, on
+// the screen) when `screen` leaves room enough there, else below `window` (the main window's
+// designed client area), else as low on the screen as it goes. `frame` is what the window
+// manager adds around the client area. Returns the client area's rectangle.
+QRect placeLog(const QRect& screen, const QRect& window, const QRect& covered, QSize preferred,
+               const QMargins& frame);
 
 // "Kampfverlauf": a window of its own, owned by the main window and not modal, with one row
 // per round of the current fight. "Kopieren" puts the table on the clipboard tab-separated,
@@ -64,6 +73,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The first time the log opens it takes its place beside or below what it must not cover;
+    // afterwards it stays where the user put it.
+    void placeFirstTime();
+    bool placed_ = false;
+
+
     void follow();
 
     TForm1& window_;

@@ -1,5 +1,6 @@
 #include "app/fight_menu.h"
 
+#include "app/fight_files.h"
 #include "app/fight_log_window.h"
 #include "app/forecast_panel.h"
 #include "app/tform1.h"
@@ -39,15 +40,30 @@ FightMenu::FightMenu(TForm1& window)
     showForecast_->setCheckable(true);
     showForecast_->setChecked(true);
 
-    connectHandler(takeBack_, &QAction::triggered, &window_, &TForm1::takeBackRound);
+    connectHandler(takeBack_, &QAction::triggered, this, &FightMenu::takeBack);
     connectHandler(showLog_, &QAction::triggered, this, &FightMenu::showLog);
     connect(showForecast_, &QAction::toggled, forecast_, &ForecastPanel::setShown);
     connect(&window_, &TForm1::fightChanged, this, &FightMenu::followFight);
     followFight();
 }
 
+void FightMenu::setFightFiles(FightFiles* files) {
+    files_ = files;
+    followFight();
+}
+
+void FightMenu::takeBack() {
+    if (files_ && files_->replacementIsNewest())
+        files_->takeBackReplacement();
+    else
+        window_.takeBackRound();
+}
+
 void FightMenu::followFight() {
-    takeBack_->setEnabled(!window_.history().empty());
+    const QString replacement = files_ ? files_->replacementTakeBackText() : QString();
+    takeBack_->setText(replacement.isEmpty() ? QStringLiteral("Letzte Runde zurücknehmen")
+                                             : replacement);
+    takeBack_->setEnabled(!replacement.isEmpty() || !window_.history().empty());
 }
 
 FightLogWindow& FightMenu::log() {

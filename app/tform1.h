@@ -93,9 +93,13 @@ public:
     // saved round line when there is none; the round button is disabled exactly when the
     // newest round left a loser. The next round is the one that would have followed when the
     // fight was saved. Leaves the attack-mode dialogs alone; emits fightChanged.
-    void restoreFight(const SavedFight& fight);
+    // `takenOver` says which panels count as taken over, for the forecast.
+    void restoreFight(const SavedFight& fight, std::array<bool, 2> takenOver = {});
 
 signals:
+    // "Neu: Kampf 1 gegen 1" is about to clear the fight: the last moment to keep it.
+    void newFightBeginning();
+
     // Something changed what the next round would do or what the window shows of the fight:
     // a panel taken over, an attack mode confirmed, a round played or taken back, a new fight.
     void fightChanged();
@@ -119,6 +123,8 @@ private:
 
     void connectHandlers();
     void applyPanel(int fighterNumber);
+    // Disables the round button; a focus it held goes to fighter 1's first field.
+    void disableRoundButton();
     // Shows a round's 26 numbers and its line in the event panel.
     void showReport(const RoundReport& report);
     void showReportNumbers(const std::array<std::int32_t, 26>& numbers);

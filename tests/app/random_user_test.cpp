@@ -17,6 +17,7 @@ TEST_F(ProgramTest, SurvivesARandomUserAndKeepsTheWindowsConsistent) {
     EXPECT_GT(user.fightsOpened(), 20);
     EXPECT_GT(user.boxesShown(), 100);
     EXPECT_GT(user.roundsTakenBack(), 20);
+    EXPECT_GT(user.replacementsTakenBack(), 5);
 }
 
 } // namespace
