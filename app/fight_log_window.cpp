@@ -119,6 +119,9 @@ FightLogWindow::FightLogWindow(TForm1& window)
     table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A highlighted heading is drawn bold, wider than the column fitted to its plain text:
+    // "verloren" lost its end whenever a cell of the last column was current.
+    table_->horizontalHeader()->setHighlightSections(false);
     copyButton_ = new QPushButton(QStringLiteral("Kopieren"), this);
     copyButton_->setObjectName(QStringLiteral("Kopieren"));
     saveButton_ = new QPushButton(QStringLiteral("Speichern…"), this);

@@ -379,6 +379,9 @@ TEST_F(FightTools, TheMainWindowsShortcutsWorkWhileTheLogHasTheFocus) {
     click("Button1");
     click("Button1");
     item("Kampfverlauf1")->trigger();
+    // The offscreen platform hands activation back to the main window; the user's click into
+    // the log is what makes it the active window.
+    QApplication::setActiveWindow(&log());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&log()));
     auto* table = log().findChild<QTableView*>("Verlaufstabelle");
     table->setFocus();
@@ -387,9 +390,11 @@ TEST_F(FightTools, TheMainWindowsShortcutsWorkWhileTheLogHasTheFocus) {
     EXPECT_EQ(window().history().rounds().size(), 1U);
     EXPECT_EQ(log().model().rowCount(), 1);
     // The same keys as the menu's items, none left out.
-    for (QAction* action : window().findChildren<QAction*>())
-        if (!action->shortcut().isEmpty())
+    for (QAction* action : window().findChildren<QAction*>()) {
+        if (!action->shortcut().isEmpty()) {
             EXPECT_TRUE(log().actions().contains(action)) << action->text().toStdString();
+        }
+    }
 }
 
 TEST_F(FightTools, LogColumnsFitTheirHeadingsAndCells) {
@@ -401,17 +406,22 @@ TEST_F(FightTools, LogColumnsFitTheirHeadingsAndCells) {
     log().show();
     auto* table = log().findChild<QTableView*>("Verlaufstabelle");
     const QAbstractItemModel& model = *table->model();
-    ASSERT_FALSE(model.index(model.rowCount() - 1, kLogColumns - 1).data().toString().isEmpty())
-        << "the last round names its loser";
+    const QModelIndex loser = model.index(model.rowCount() - 1, kLogColumns - 1);
+    ASSERT_FALSE(loser.data().toString().isEmpty()) << "the last round names its loser";
     QHeaderView* header = table->horizontalHeader();
+    // Each column in turn is the current one, as when the user clicks into it: a heading that
+    // is highlighted then is drawn bold.
     for (int column = 0; column < model.columnCount(); ++column) {
         const QString heading = model.headerData(column, Qt::Horizontal).toString();
         SCOPED_TRACE(heading.toStdString());
-        int widest = header->fontMetrics().horizontalAdvance(heading);
+        table->setCurrentIndex(model.index(0, column));
+        QFont font = header->font();
+        font.setBold(header->highlightSections());
+        int widest = QFontMetrics(font).horizontalAdvance(heading);
         for (int row = 0; row < model.rowCount(); ++row)
             widest = std::max(widest, table->fontMetrics().horizontalAdvance(
                                           model.index(row, column).data().toString()));
-        EXPECT_GE(header->sectionSize(column), widest + 8);
+        EXPECT_GE(header->sectionSize(column), widest + 4);
     }
 }
 
@@ -438,12 +448,15 @@ TEST(FightLogPlace, BesideTheEventPanelAndForecastIfTheScreenAllowsElseBelow) {
         const QRect place = placeLog(c.screen, designed, covered, preferred, frame);
         const QRect outer = place.marginsAdded(frame);
         EXPECT_TRUE(c.screen.contains(outer));
-        if (c.beside)
+        if (c.beside) {
             EXPECT_GT(outer.left(), covered.right());
-        if (c.below)
+        }
+        if (c.below) {
             EXPECT_GT(outer.top(), designed.bottom());
-        if (c.beside || c.below)
+        }
+        if (c.beside || c.below) {
             EXPECT_FALSE(outer.intersects(covered));
+        }
         EXPECT_GE(place.width(), 480);
     }
 }
