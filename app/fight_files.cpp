@@ -230,14 +230,18 @@ void FightFiles::newFight() {
 }
 
 void FightFiles::rememberReplaced(bool byNewFight, std::size_t roundsAtStart) {
-    ReplacedFight replaced{byNewFight, program_.captureFight(),
-                           {window_.takenOver(1), window_.takenOver(2)}, currentFile_, unsaved_,
+    ReplacedFight replaced{byNewFight,
+                           program_.captureFight(),
+                           {window_.takenOver(1), window_.takenOver(2)},
+                           currentFile_,
+                           unsaved_,
                            roundsAtStart};
     replaced_.push_back(std::move(replaced));
 }
 
 bool FightFiles::replacementIsNewest() const {
-    return !replaced_.empty() && window_.history().rounds().size() == replaced_.back().roundsAtStart;
+    return !replaced_.empty() &&
+           window_.history().rounds().size() == replaced_.back().roundsAtStart;
 }
 
 QString FightFiles::replacementTakeBackText() const {

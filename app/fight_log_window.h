@@ -4,11 +4,10 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <vector>
-
-#include <QRect>
 
 class QPushButton;
 class QTableView;
@@ -76,11 +75,9 @@ private:
     // The first time the log opens it takes its place beside or below what it must not cover;
     // afterwards it stays where the user put it.
     void placeFirstTime();
-    bool placed_ = false;
-
-
     void follow();
 
+    bool placed_ = false;
     TForm1& window_;
     FightLogModel model_;
     QTableView* table_ = nullptr;

@@ -7,13 +7,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QListWidget>
 #include <QDialog>
 #include <QFile>
+#include <QGroupBox>
+#include <QListWidget>
 #include <QMenu>
-#include <QTextBrowser>
 #include <QMenuBar>
+#include <QTextBrowser>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -354,9 +354,9 @@ TEST_F(MainWindow, KurzanleitungComesLastInHilfeAsAnOwnedNonModalWindow) {
     EXPECT_FALSE(guide->isModal());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     const QString shown = guide->findChild<QTextBrowser*>()->toPlainText();
-    for (const char* part : {"Lebenspunkte", "Ausdauerpunkte", "Erfolgswert", "Stärke",
-                             "Geschick", "Gewandheit", "Rüstklasse", "Altenativ", "3 LP",
-                             "Strg+Z", "Kampf speichern", "Den letzten Kampf wiederherstellen?"})
+    for (const char* part : {"Lebenspunkte", "Ausdauerpunkte", "Erfolgswert", "Stärke", "Geschick",
+                             "Gewandheit", "Rüstklasse", "Altenativ", "3 LP", "Strg+Z",
+                             "Kampf speichern", "Den letzten Kampf wiederherstellen?"})
         EXPECT_TRUE(shown.contains(QString::fromUtf8(part))) << part;
     // A second call shows the same window.
     item->trigger();

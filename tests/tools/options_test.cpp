@@ -2,9 +2,9 @@
 
 #include "engine/dice.h"
 #include "engine/round.h"
-#include "tools/kampfprognose/fight_log.h"
 #include "fightfile/fight_file.h"
 #include "kampf_version.h"
+#include "tools/kampfprognose/fight_log.h"
 #include "tools/kampfprognose/run.h"
 
 #include <cstdio>
@@ -290,8 +290,8 @@ TEST(ForecastOptions, AFightFileLogPlaysOnWithTheFilesDiceAndRoundNumbers) {
     EXPECT_EQ(options.seed, saved.diceState);
     EXPECT_EQ(options.weaponLabels[0], "Langschwert (1W6+1)");
     EXPECT_EQ(options.weaponLabels[1], "Lanze, Sturmangriff zu Pferd (3W6+3)");
-    const FightLog log = playFightLog(options.fight, Dice(options.seed), options.roundLimit,
-                                      options.startSession);
+    const FightLog log =
+        playFightLog(options.fight, Dice(options.seed), options.roundLimit, options.startSession);
     ASSERT_FALSE(log.rounds.empty());
     CombatSession window = saved.session;
     for (const LoggedRound& round : log.rounds) {
@@ -339,7 +339,8 @@ TEST(ForecastOptions, AnArmourIsTakenByItsListItemAsAWeaponIsByItsName) {
         {{"--ruestung1", "Leder", "--rk1", "2"}, 0, "--ruestung1 und --rk1 schließen einander aus"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.args[0]) + " " + std::string(c.args.size() > 1 ? c.args[1] : ""));
+        SCOPED_TRACE(std::string(c.args[0]) + " " +
+                     std::string(c.args.size() > 1 ? c.args[1] : ""));
         const auto result = parse(c.args);
         if (!c.error.empty()) {
             ASSERT_TRUE(std::holds_alternative<OptionError>(result));
@@ -351,9 +352,9 @@ TEST(ForecastOptions, AnArmourIsTakenByItsListItemAsAWeaponIsByItsName) {
             << std::get<OptionError>(result).message;
         EXPECT_EQ(std::get<ForecastOptions>(result).fight.fighters[0].values.armour, c.armour1);
     }
-    EXPECT_EQ(std::get<ForecastOptions>(parse({"--ruestung2", "Voll"})).fight.fighters[1]
-                  .values.armour,
-              5);
+    EXPECT_EQ(
+        std::get<ForecastOptions>(parse({"--ruestung2", "Voll"})).fight.fighters[1].values.armour,
+        5);
 }
 
 TEST(ForecastOptions, ABadOrMissingFightFileNamesTheFileAndTheFault) {

@@ -46,7 +46,7 @@ constexpr std::array<FighterNumber, 8> kFighterNumbers{{
 }};
 
 constexpr std::array<std::string_view, 5> kFighterTexts{"jetzt-lp", "waffe", "modus", "schaden",
-                                                       "ruestung"};
+                                                        "ruestung"};
 constexpr std::array<std::string_view, 5> kGlobalValues{"simulieren", "seed", "threads",
                                                         "rundenlimit", "datei"};
 constexpr std::array<std::string_view, 5> kFlags{"help", "json", "verlauf", "h", "version"};
