@@ -29,6 +29,8 @@ constexpr QRect kFileLineRect{632, 626, 385, 16};
 // Larger files are no fight files of this program; reading them would only cost memory.
 constexpr qint64 kMaxFileSize = qint64{64} * 1024 * 1024;
 const QString kRecentKey = QStringLiteral("zuletztGeoeffnet");
+// The file that the fight in the recovery copy belongs to, if any.
+const QString kRecoveryFileKey = QStringLiteral("wiederherstellungDatei");
 const QString kFilter = QStringLiteral("Kämpfe (*.kampf)");
 
 QString fromUtf8(std::string_view text) {
@@ -105,6 +107,8 @@ void FightFiles::addMenuItems() {
     // A new fight is no longer the fight of the file: saving it must not overwrite that file.
     connect(window_.findChild<QAction*>(QStringLiteral("NeuKampf1gegen11")), &QAction::triggered,
             this, &FightFiles::newFight);
+    // The fight a new fight replaces is taken before the window clears it.
+    connect(&window_, &TForm1::newFightBeginning, this, [this] { rememberReplaced(true, 0); });
 }
 
 void FightFiles::start(const QString& path) {
@@ -120,8 +124,10 @@ void FightFiles::start(const QString& path) {
             rememberRecent(path);
         return;
     }
+    // The copy's file name from an earlier run must not stick to this run's fight.
+    setRecoveryFile({});
     if (!path.isEmpty())
-        open(path);
+        openFile(path, false);
 }
 
 void FightFiles::openClick() {
@@ -140,9 +146,15 @@ void FightFiles::openRecent(int index) {
 }
 
 bool FightFiles::open(const QString& path) {
+    return openFile(path, true);
+}
+
+bool FightFiles::openFile(const QString& path, bool asStep) {
     const std::optional<SavedFight> fight = readFile(path);
     if (!fight)
         return false;
+    if (asStep)
+        rememberReplaced(false, fight->history.rounds().size());
     restore(*fight);
     setCurrentFile(path);
     unsaved_ = false;
@@ -217,6 +229,41 @@ void FightFiles::newFight() {
     setCurrentFile({});
 }
 
+void FightFiles::rememberReplaced(bool byNewFight, std::size_t roundsAtStart) {
+    ReplacedFight replaced{byNewFight,
+                           program_.captureFight(),
+                           {window_.takenOver(1), window_.takenOver(2)},
+                           currentFile_,
+                           unsaved_,
+                           roundsAtStart};
+    replaced_.push_back(std::move(replaced));
+}
+
+bool FightFiles::replacementIsNewest() const {
+    return !replaced_.empty() &&
+           window_.history().rounds().size() == replaced_.back().roundsAtStart;
+}
+
+QString FightFiles::replacementTakeBackText() const {
+    if (!replacementIsNewest())
+        return {};
+    return replaced_.back().byNewFight ? QStringLiteral("Neuen Kampf zurücknehmen")
+                                       : QStringLiteral("Öffnen zurücknehmen");
+}
+
+void FightFiles::takeBackReplacement() {
+    if (!replacementIsNewest())
+        return;
+    const ReplacedFight replaced = std::move(replaced_.back());
+    replaced_.pop_back();
+    restoring_ = true;
+    program_.restoreFight(replaced.fight, replaced.takenOver);
+    restoring_ = false;
+    setCurrentFile(replaced.file);
+    unsaved_ = replaced.unsaved;
+    keepRecoveryCopy();
+}
+
 QString FightFiles::recoveryPath() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
            QStringLiteral("/letzter-kampf.kampf");
@@ -251,8 +298,11 @@ bool FightFiles::offerRecovery() {
     if (messageBox(QStringLiteral("Den letzten Kampf wiederherstellen?"),
                    QStringLiteral("Wiederherstellung"), mb::YesNo) == mb::IdYes) {
         if (const std::optional<SavedFight> fight = readFile(copy)) {
-            // Still unsaved: the copy stays until the fight is saved or a new one begins.
+            // Still unsaved: the copy stays until the fight is saved or a new one begins. A
+            // fight that came from a file belongs to that file again, so Strg+S saves there.
+            const QString file = settings().value(kRecoveryFileKey).toString();
             restore(*fight);
+            setCurrentFile(file);
             unsaved_ = true;
             return true;
         }
@@ -303,7 +353,14 @@ void FightFiles::showRecent() {
         separator->setVisible(!recent.isEmpty());
 }
 
+void FightFiles::setRecoveryFile(const QString& path) {
+    if (recoveryCopy_)
+        settings().setValue(kRecoveryFileKey,
+                            path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath());
+}
+
 void FightFiles::setCurrentFile(const QString& path) {
+    setRecoveryFile(path);
     currentFile_ = path;
     const QString line =
         path.isEmpty() ? QString() : QStringLiteral("Datei: ") + QFileInfo(path).fileName();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLockFile;
@@ -70,7 +71,30 @@ public:
 
     void setFileNameAsker(FileNameAsker asker) { askFileName_ = std::move(asker); }
 
+    // A new fight and an opened file are steps of the fight's history, as a round is. The
+    // newest step is one of them when the fight has played no round since (or has taken back
+    // every round played since); taking it back puts the replaced fight back exactly: panels,
+    // attack modes, fight, generator, rounds, file name and whether it was saved.
+    bool replacementIsNewest() const;
+    // "Neuen Kampf zurücknehmen" or "Öffnen zurücknehmen"; empty when no replacement is newest.
+    QString replacementTakeBackText() const;
+    // Takes the newest step back when it is a new fight or an opened file; else does nothing.
+    void takeBackReplacement();
+
 private:
+    // A fight that a new fight or an opened file replaced.
+    struct ReplacedFight {
+        bool byNewFight = false;
+        SavedFight fight;
+        std::array<bool, 2> takenOver{};
+        QString file;
+        bool unsaved = false;
+        // The rounds of the replacing fight when it began.
+        std::size_t roundsAtStart = 0;
+    };
+
+    void rememberReplaced(bool byNewFight, std::size_t roundsAtStart);
+    bool openFile(const QString& path, bool asStep);
     void addMenuItems();
     void openClick();
     void openRecent(int index);
@@ -87,6 +111,7 @@ private:
     void showRecent();
     void setCurrentFile(const QString& path);
     QString askWithDialog(Purpose purpose) const;
+    void setRecoveryFile(const QString& path);
 
     Program& program_;
     TForm1& window_;
@@ -95,6 +120,8 @@ private:
     std::array<QAction*, 2> recentSeparators_{};
     FileNameAsker askFileName_;
     QString currentFile_;
+    // Newest last.
+    std::vector<ReplacedFight> replaced_;
     // The fight changed since it was last opened or saved, so only the automatic copy has it.
     bool unsaved_ = false;
     // Putting a fight back emits the window's change signal; that is no change of the user's.

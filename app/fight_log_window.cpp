@@ -1,10 +1,12 @@
 #include "app/fight_log_window.h"
 
 #include "app/fight_log_table.h"
+#include "app/forecast_panel.h"
 #include "app/tform1.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -13,6 +15,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -31,7 +34,35 @@ QString askForCsvFile(QWidget* parent) {
                                         QStringLiteral("CSV-Dateien (*.csv);;Alle Dateien (*)"));
 }
 
+// Smaller than this, the log is more use on top of something than squeezed beside it.
+constexpr int kLeastWidth = 480;
+constexpr int kLeastHeight = 160;
+constexpr int kGap = 8;
+
 } // namespace
+
+QRect placeLog(const QRect& screen, const QRect& window, const QRect& covered, QSize preferred,
+               const QMargins& frame) {
+    const QRect inner = screen.marginsRemoved(frame);
+    // Beside: right of the covered area, from its top down.
+    const int besideLeft = covered.right() + 1 + kGap + frame.left();
+    const int besideWidth = std::min(preferred.width(), inner.right() + 1 - besideLeft);
+    if (besideWidth >= kLeastWidth) {
+        const int top = std::max(covered.top(), inner.top());
+        return {besideLeft, top, besideWidth,
+                std::min(preferred.height(), inner.bottom() + 1 - top)};
+    }
+    // Below the main window's designed area, which holds nothing beneath its last line.
+    const int width = std::min(preferred.width(), inner.width());
+    const int left = std::clamp(window.left(), inner.left(), inner.right() + 1 - width);
+    const int belowTop = std::max(window.bottom(), covered.bottom()) + 1 + kGap + frame.top();
+    const int belowHeight = std::min(preferred.height(), inner.bottom() + 1 - belowTop);
+    if (belowHeight >= kLeastHeight)
+        return {left, belowTop, width, belowHeight};
+    // No room anywhere: at the bottom of the screen, where it covers the least of the fight.
+    const int height = std::min(preferred.height(), inner.height());
+    return {left, inner.bottom() + 1 - height, width, height};
+}
 
 void FightLogModel::follow(const std::vector<PlayedRound>& rounds) {
     const auto differ = std::mismatch(rounds_.begin(), rounds_.end(), rounds.begin(), rounds.end());
@@ -88,6 +119,9 @@ FightLogWindow::FightLogWindow(TForm1& window)
     table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A highlighted heading is drawn bold, wider than the column fitted to its plain text:
+    // "verloren" lost its end whenever a cell of the last column was current.
+    table_->horizontalHeader()->setHighlightSections(false);
     copyButton_ = new QPushButton(QStringLiteral("Kopieren"), this);
     copyButton_->setObjectName(QStringLiteral("Kopieren"));
     saveButton_ = new QPushButton(QStringLiteral("Speichern…"), this);
@@ -105,6 +139,12 @@ FightLogWindow::FightLogWindow(TForm1& window)
     layout->addLayout(buttons);
     resize(900, 360);
 
+    // The main window's commands work from here too (Strg+Z above all): a shortcut of an action
+    // counts in every window the action is added to.
+    for (QAction* action : window_.findChildren<QAction*>())
+        if (!action->shortcut().isEmpty())
+            addAction(action);
+
     connectHandler(copyButton_, &QPushButton::clicked, this, &FightLogWindow::copyClick);
     connectHandler(saveButton_, &QPushButton::clicked, this, &FightLogWindow::saveClick);
     connect(&window_, &TForm1::fightChanged, this, [this] {
@@ -115,7 +155,27 @@ FightLogWindow::FightLogWindow(TForm1& window)
 
 void FightLogWindow::showEvent(QShowEvent* event) {
     follow();
+    if (!placed_)
+        placeFirstTime();
     QDialog::showEvent(event);
+}
+
+void FightLogWindow::placeFirstTime() {
+    placed_ = true;
+    const auto* events = window_.findChild<QWidget*>(QStringLiteral("GroupBox3"));
+    const QRect panel = events->geometry().united(ForecastPanel::kPlace);
+    const QWidget* client = window_.centralWidget();
+    const QRect covered(client->mapToGlobal(panel.topLeft()), panel.size());
+    const QRect designed(client->mapToGlobal(QPoint(0, 0)), client->minimumSize());
+    // The window manager's frame is known once a window has one; the main window's serves.
+    const QRect outer = window_.frameGeometry();
+    const QRect inner = window_.geometry();
+    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                   outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    if (frame.isNull())
+        frame = QMargins(4, 24, 4, 4);
+    const QScreen* screen = window_.screen();
+    setGeometry(placeLog(screen->availableGeometry(), designed, covered, size(), frame));
 }
 
 void FightLogWindow::follow() {

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -35,6 +36,13 @@ private:
     std::vector<PlayedRound> rounds_;
 };
 
+// Where the log opens the first time: beside `covered` (the event panel and the forecast, on
+// the screen) when `screen` leaves room enough there, else below `window` (the main window's
+// designed client area), else as low on the screen as it goes. `frame` is what the window
+// manager adds around the client area. Returns the client area's rectangle.
+QRect placeLog(const QRect& screen, const QRect& window, const QRect& covered, QSize preferred,
+               const QMargins& frame);
+
 // "Kampfverlauf": a window of its own, owned by the main window and not modal, with one row
 // per round of the current fight. "Kopieren" puts the table on the clipboard tab-separated,
 // "Speichern…" writes it as a CSV file. It follows the main window while it is open and
@@ -64,8 +72,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The first time the log opens it takes its place beside or below what it must not cover;
+    // afterwards it stays where the user put it.
+    void placeFirstTime();
     void follow();
 
+    bool placed_ = false;
     TForm1& window_;
     FightLogModel model_;
     QTableView* table_ = nullptr;

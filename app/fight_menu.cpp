@@ -1,5 +1,6 @@
 #include "app/fight_menu.h"
 
+#include "app/fight_files.h"
 #include "app/fight_log_window.h"
 #include "app/forecast_panel.h"
 #include "app/tform1.h"
@@ -41,7 +42,7 @@ FightMenu::FightMenu(TForm1& window)
     showForecast_->setChecked(true);
     showComparison_ = addItem(menu_, "Waffenvergleich1", QStringLiteral("Waffenvergleich…"), {});
 
-    connectHandler(takeBack_, &QAction::triggered, &window_, &TForm1::takeBackRound);
+    connectHandler(takeBack_, &QAction::triggered, this, &FightMenu::takeBack);
     connectHandler(showLog_, &QAction::triggered, this, &FightMenu::showLog);
     connectHandler(showComparison_, &QAction::triggered, this, &FightMenu::showWeaponComparison);
     connect(showForecast_, &QAction::toggled, forecast_, &ForecastPanel::setShown);
@@ -49,8 +50,23 @@ FightMenu::FightMenu(TForm1& window)
     followFight();
 }
 
+void FightMenu::setFightFiles(FightFiles* files) {
+    files_ = files;
+    followFight();
+}
+
+void FightMenu::takeBack() {
+    if (files_ && files_->replacementIsNewest())
+        files_->takeBackReplacement();
+    else
+        window_.takeBackRound();
+}
+
 void FightMenu::followFight() {
-    takeBack_->setEnabled(!window_.history().empty());
+    const QString replacement = files_ ? files_->replacementTakeBackText() : QString();
+    takeBack_->setText(replacement.isEmpty() ? QStringLiteral("Letzte Runde zurücknehmen")
+                                             : replacement);
+    takeBack_->setEnabled(!replacement.isEmpty() || !window_.history().empty());
 }
 
 FightLogWindow& FightMenu::log() {

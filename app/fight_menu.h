@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QAction;
 class QMenu;
 
 namespace kampf {
 
+class FightFiles;
 class FightLogWindow;
 class ForecastPanel;
 class TForm1;
@@ -33,12 +35,19 @@ public:
     QAction& forecastAction() { return *showForecast_; }
     QAction& weaponComparisonAction() { return *showComparison_; }
 
+    // Lets the take-back item also take back a new fight or an opened file (FightFiles keeps
+    // those steps). Without it, the item takes back rounds only.
+    void setFightFiles(FightFiles* files);
+    // The newest step back: a new fight or an opened file when that is newest, else a round.
+    void takeBack();
+
 private:
     void followFight();
     void showLog();
     void showWeaponComparison();
 
     TForm1& window_;
+    QPointer<FightFiles> files_;
     ForecastPanel* forecast_;
     FightLogWindow* log_ = nullptr;
     WeaponComparisonWindow* comparison_ = nullptr;

@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/quick_guide.h"
 #include "setup/attack_modes.h"
 
 #include <stdexcept>
@@ -17,6 +18,8 @@ Program::Program() : form1_(session_, dice_) {
     fightMenu_ = new FightMenu(form1_);
     rosterMenu_ = new RosterMenu(*this, form1_);
     fightFiles_ = std::make_unique<FightFiles>(*this, form1_);
+    fightMenu_->setFightFiles(fightFiles_.get());
+    addQuickGuide(form1_);
 }
 
 void Program::start(const QString& fightFile) {
@@ -36,7 +39,7 @@ SavedFight Program::captureFight() const {
     return fight;
 }
 
-void Program::restoreFight(const SavedFight& fight) {
+void Program::restoreFight(const SavedFight& fight, std::array<bool, 2> takenOver) {
     for (const auto& dialog : dialogs_) {
         const AttackModeDialogRow& row = dialog->choice().row();
         const std::optional<std::int32_t> mode =
@@ -44,7 +47,7 @@ void Program::restoreFight(const SavedFight& fight) {
                 .modeChoices[static_cast<std::size_t>(row.modeDialog)];
         dialog->restoreChoice(mode ? std::optional<int>(*mode) : std::nullopt);
     }
-    form1_.restoreFight(fight);
+    form1_.restoreFight(fight, takenOver);
 }
 
 AttackModeDialog& Program::Form(int formNumber) {

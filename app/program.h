@@ -8,6 +8,7 @@
 #include "engine/dice.h"
 #include "setup/attack_mode_dialog.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -36,7 +37,7 @@ public:
     SavedFight captureFight() const;
     // Puts a saved fight back into the main window (TForm1::restoreFight) and every
     // attack-mode dialog's choice; open dialogs stay open.
-    void restoreFight(const SavedFight& fight);
+    void restoreFight(const SavedFight& fight, std::array<bool, 2> takenOver = {});
     // The menu "Kampf" with the forecast panel and the fight log.
     FightMenu& fightMenu() { return *fightMenu_; }
     // The menu "Kämpfer" with the roster of kept fighters.

@@ -220,13 +220,22 @@ void TForm1::Button1Click() {
     // The forecast and the log follow the round before its notices, which wait for the user.
     emit fightChanged();
     if (report.fighter1Lost()) {
-        ui_->Button1->setEnabled(false);
+        disableRoundButton();
         messageBox(notices::kFighter1Lost, notices::kFightOverCaption, mb::OkCancel);
     }
     if (report.fighter2Lost()) {
-        ui_->Button1->setEnabled(false);
+        disableRoundButton();
         messageBox(notices::kFighter2Lost, notices::kFightOverCaption, mb::OkCancel);
     }
+}
+
+void TForm1::disableRoundButton() {
+    // Qt would hand the focus on to the next control in the tab order, "Ende", and the next
+    // Space of a user playing from the keyboard would end the program.
+    const bool hadFocus = ui_->Button1->hasFocus();
+    ui_->Button1->setEnabled(false);
+    if (hadFocus)
+        ui_->Edit1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::showReport(const RoundReport& report) {
@@ -283,7 +292,7 @@ SavedFight TForm1::captureFight() const {
     return fight;
 }
 
-void TForm1::restoreFight(const SavedFight& fight) {
+void TForm1::restoreFight(const SavedFight& fight, std::array<bool, 2> takenOver) {
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         const SavedPanel& saved = fight.panels[i];
         fillPanel(panels_[i], saved.numberTexts, saved.weaponIndex, saved.armourClassIndex,
@@ -293,9 +302,9 @@ void TForm1::restoreFight(const SavedFight& fight) {
     session_ = fight.session;
     dice_ = Dice(fight.diceState);
     history_ = fight.history;
-    // The file does not say which panels were taken over; the forecast then goes by whether a
+    // A file does not say which panels were taken over; the forecast then goes by whether a
     // fighter has values at all.
-    takenOver_ = {};
+    takenOver_ = takenOver;
     roundLineBeforeFight_ = QString::fromStdString(fight.roundLineBeforeFight);
     bool lost = false;
     if (history_.empty()) {
@@ -306,7 +315,10 @@ void TForm1::restoreFight(const SavedFight& fight) {
         showReport(report);
         lost = report.fighter1Lost() || report.fighter2Lost();
     }
-    ui_->Button1->setEnabled(!lost);
+    if (lost)
+        disableRoundButton();
+    else
+        ui_->Button1->setEnabled(true);
     emit fightChanged();
 }
 
@@ -362,6 +374,7 @@ void TForm1::showArmourList(const FighterPanel& panel, bool alternative) {
 }
 
 void TForm1::NeuKampf1gegen11Click() {
+    emit newFightBeginning();
     session_.reset();
     history_.clear();
     takenOver_ = {};

@@ -108,7 +108,8 @@ public:
     // saved round line when there is none; the round button is disabled exactly when the
     // newest round left a loser. The next round is the one that would have followed when the
     // fight was saved. Leaves the attack-mode dialogs alone; emits fightChanged.
-    void restoreFight(const SavedFight& fight);
+    // `takenOver` says which panels count as taken over, for the forecast.
+    void restoreFight(const SavedFight& fight, std::array<bool, 2> takenOver = {});
 
     // Fills fighter 1's or 2's panel with a kept fighter, as typing and choosing would, and
     // takes it over as "Werte übernehmen" does. A weapon with several attack modes takes the
@@ -116,6 +117,9 @@ public:
     void insertFighter(int fighterNumber, const KeptFighter& fighter);
 
 signals:
+    // "Neu: Kampf 1 gegen 1" is about to clear the fight: the last moment to keep it.
+    void newFightBeginning();
+
     // Something changed what the next round would do or what the window shows of the fight:
     // a panel taken over, an attack mode confirmed, a round played or taken back, a new fight.
     void fightChanged();
@@ -148,6 +152,8 @@ private:
                           std::optional<std::int32_t> weapon,
                           std::optional<std::int32_t> armourClass,
                           std::optional<std::int32_t> protection, bool alternative);
+    // Disables the round button; a focus it held goes to fighter 1's first field.
+    void disableRoundButton();
     // Shows a round's 26 numbers and its line in the event panel.
     void showReport(const RoundReport& report);
     void showReportNumbers(const std::array<std::int32_t, 26>& numbers);

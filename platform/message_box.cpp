@@ -1,5 +1,8 @@
 #include "platform/message_box.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <utility>
@@ -15,6 +18,16 @@ MessageBoxHandler& installedHandler() {
 
 } // namespace
 
+int titleWidthNeeded(const QString& caption) {
+    // Window managers draw a title in a bold and usually larger font than the program's 11
+    // pixels, beside the window's icon and its buttons; the measure errs on the wide side.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    font.setBold(true);
+    constexpr int kIconAndButtons = 110;
+    return QFontMetrics(font).horizontalAdvance(caption) + kIconAndButtons;
+}
+
 int messageBox(const QString& text, const QString& caption, int flags) {
     if (const MessageBoxHandler& handler = installedHandler()) {
         return handler(text, caption, flags);
@@ -29,6 +42,13 @@ int execMessageBox(const QString& text, const QString& caption, int flags) {
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setIcon((flags & 0xf0) == mb::IconError ? QMessageBox::Critical : QMessageBox::NoIcon);
+    // A box sized by its text alone can be narrower than its title, which the window manager
+    // then shortens ("Wiede…llung"); an empty row as wide as the title keeps it whole. Only the
+    // width changes.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(
+            new QSpacerItem(titleWidthNeeded(caption), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+            grid->rowCount(), 0, 1, grid->columnCount());
     if ((flags & 0x0f) == mb::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);

@@ -27,6 +27,10 @@ inline constexpr int IdNo = 7;
 // box of the program goes through here, so a test can watch them all.
 int messageBox(const QString& text, const QString& caption, int flags);
 
+// How wide a window must be for the window manager to show `caption` whole in its title bar.
+// Every real box is at least this wide.
+int titleWidthNeeded(const QString& caption);
+
 // The real box behind messageBox: a QMessageBox with plain text, shown application-modal.
 int execMessageBox(const QString& text, const QString& caption, int flags);
 

@@ -128,6 +128,76 @@ TEST_F(FightFileTest, AFightOpenedAgainPlaysTheRoundThatWouldHaveComeNext) {
     EXPECT_EQ(later.session(), program().session());
 }
 
+TEST_F(FightFileTest, ANewFightOrAnOpenedFileTakenBackPutsTheFightBeforeItBackWhole) {
+    auto* takeBack = window().findChild<QAction*>("LetzteRundezurcknehmen1");
+    playMidFight(40, 3);
+    ASSERT_TRUE(program().fightFiles().saveTo(path("abend.kampf")));
+    click("Button1"); // round 4, not saved
+    // The round that comes next, seen once and taken back.
+    click("Button1");
+    const QStringList nextRound = eventPanel(window());
+    takeBack->trigger();
+    const Snapshot before = snapshot(program());
+    ASSERT_EQ(before.currentFile, path("abend.kampf"));
+
+    // "Neu" asks nothing; the step back is named after it, also behind a round of the new fight.
+    window().findChild<QAction*>("NeuKampf1gegen11")->trigger();
+    EXPECT_TRUE(recorder_.boxes.empty());
+    EXPECT_EQ(program().fightFiles().currentFile(), "");
+    EXPECT_EQ(takeBack->text(), "Neuen Kampf zurücknehmen");
+    EXPECT_TRUE(takeBack->isEnabled());
+    click("Button1");
+    EXPECT_EQ(takeBack->text(), "Letzte Runde zurücknehmen");
+    takeBack->trigger();
+    EXPECT_EQ(takeBack->text(), "Neuen Kampf zurücknehmen");
+    takeBack->trigger();
+    EXPECT_EQ(snapshot(program()), before);
+    EXPECT_TRUE(copyKept(program())) << "round 4 is still only in the copy";
+    EXPECT_EQ(takeBack->text(), "Letzte Runde zurücknehmen");
+
+    // An opened file, through the menu, is taken back the same way.
+    program().fightFiles().setFileNameAsker(
+        [this](FightFiles::Purpose) { return path("abend.kampf"); });
+    window().findChild<QAction*>("KampfOeffnen1")->trigger();
+    EXPECT_EQ(window().history().rounds().size(), 3U);
+    EXPECT_EQ(takeBack->text(), "Öffnen zurücknehmen");
+    takeBack->trigger();
+    EXPECT_EQ(snapshot(program()), before);
+    EXPECT_TRUE(copyKept(program()));
+
+    // The generator came back too: the next round is the one that would have come.
+    click("Button1");
+    EXPECT_EQ(eventPanel(window()), nextRound);
+    // Down to the first round and no further: the fight before the first "Neu" was the start.
+    while (takeBack->isEnabled())
+        takeBack->trigger();
+    EXPECT_EQ(window().history().rounds().size(), 0U);
+}
+
+TEST_F(FightFileTest, ARestoredFightFromAFileNamesItAndSavesThere) {
+    playMidFight(40, 1);
+    ASSERT_TRUE(program().fightFiles().saveTo(path("abend.kampf")));
+    click("Button1"); // unsaved: the copy holds round 2
+    ASSERT_TRUE(copyKept(program()));
+    const SavedFight unsaved = program().captureFight();
+
+    recorder_.answer = mb::IdYes;
+    Program next;
+    next.start();
+    ASSERT_EQ(recorder_.boxes.size(), 1U);
+    EXPECT_EQ(next.fightFiles().currentFile(), QFileInfo(path("abend.kampf")).absoluteFilePath());
+    EXPECT_EQ(next.Form1().findChild<QLabel*>("KampfDatei1")->text(), "Datei: abend.kampf");
+    next.fightFiles().setFileNameAsker([](FightFiles::Purpose) {
+        ADD_FAILURE() << "Strg+S asked for a file";
+        return QString();
+    });
+    next.Form1().findChild<QAction*>("KampfSpeichern1")->trigger();
+    QFile saved(path("abend.kampf"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().toStdString(), writeFightFile(unsaved));
+    EXPECT_FALSE(copyKept(next));
+}
+
 TEST_F(FightFileTest, AnEndedFightOpensWithItsRoundButtonOffAndItsRoundsToTakeBack) {
     playMidFight(5, 50);
     ASSERT_FALSE(control("Button1")->isEnabled()) << "fighter 2 should have lost";

@@ -52,6 +52,21 @@ TEST_F(Round, WithNothingTakenOverBothFightersLoseFighterOneFirst) {
     EXPECT_EQ(labelText("Label64"), "Es ist die 1 Runde des Kampfes");
 }
 
+TEST_F(Round, ALossPlayedWithTheSpaceBarLeavesTheFocusOffEnde) {
+    MessageBoxRecorder recorder;
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    auto* button = control<QPushButton>("Button1");
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    ASSERT_EQ(recorder.boxes.size(), 2U) << "both fighters lose in round 1";
+    ASSERT_FALSE(button->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), control("Edit1"));
+    // The next Space goes into the field, and the program runs on.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(window().isVisible());
+}
+
 TEST_F(Round, NewFightZeroesTheNumbersAndReopensTheRoundButtonTwiceAlike) {
     MessageBoxRecorder recorder;
     type("Edit3", "18");

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -335,18 +336,6 @@ TEST_F(FightTools, TakingRoundsBackToTheFirstAndPlayingOnRepeatsTheSameRounds) {
     EXPECT_EQ(recorder.boxes.size(), 2 * boxes);
 }
 
-TEST_F(FightTools, NewFightIsNotTakenBack) {
-    MessageBoxRecorder recorder;
-    enter(1, {});
-    enter(2, {});
-    click("Button1");
-    item("NeuKampf1gegen11")->trigger();
-    EXPECT_FALSE(item("LetzteRundezurcknehmen1")->isEnabled());
-    window().takeBackRound(); // does nothing
-    expectNewFightShown("Es ist die 1 Runde des Kampfes");
-    EXPECT_EQ(program().session(), CombatSession{});
-}
-
 TEST_F(FightTools, LogIsAnOwnedNonModalWindowThatFollowsTheFight) {
     MessageBoxRecorder recorder;
     enter(1, {});
@@ -383,6 +372,95 @@ TEST_F(FightTools, LogIsAnOwnedNonModalWindowThatFollowsTheFight) {
     EXPECT_EQ(table->model()->rowCount(), 4);
     item("NeuKampf1gegen11")->trigger();
     EXPECT_EQ(table->model()->rowCount(), 0);
+}
+
+TEST_F(FightTools, TheMainWindowsShortcutsWorkWhileTheLogHasTheFocus) {
+    MessageBoxRecorder recorder;
+    enter(1, {});
+    enter(2, {});
+    click("Button1");
+    click("Button1");
+    item("Kampfverlauf1")->trigger();
+    // The offscreen platform hands activation back to the main window; the user's click into
+    // the log is what makes it the active window.
+    QApplication::setActiveWindow(&log());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&log()));
+    auto* table = log().findChild<QTableView*>("Verlaufstabelle");
+    table->setFocus();
+    ASSERT_TRUE(table->hasFocus());
+    QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(window().history().rounds().size(), 1U);
+    EXPECT_EQ(log().model().rowCount(), 1);
+    // The same keys as the menu's items, none left out.
+    for (QAction* action : window().findChildren<QAction*>()) {
+        if (!action->shortcut().isEmpty()) {
+            EXPECT_TRUE(log().actions().contains(action)) << action->text().toStdString();
+        }
+    }
+}
+
+TEST_F(FightTools, LogColumnsFitTheirHeadingsAndCells) {
+    MessageBoxRecorder recorder;
+    enter(1, {QStringLiteral("40")});
+    enter(2, {QStringLiteral("5")});
+    while (control("Button1")->isEnabled())
+        click("Button1");
+    log().show();
+    auto* table = log().findChild<QTableView*>("Verlaufstabelle");
+    const QAbstractItemModel& model = *table->model();
+    const QModelIndex loser = model.index(model.rowCount() - 1, kLogColumns - 1);
+    ASSERT_FALSE(loser.data().toString().isEmpty()) << "the last round names its loser";
+    QHeaderView* header = table->horizontalHeader();
+    // Each column in turn is the current one, as when the user clicks into it: a heading that
+    // is highlighted then is drawn bold.
+    for (int column = 0; column < model.columnCount(); ++column) {
+        const QString heading = model.headerData(column, Qt::Horizontal).toString();
+        SCOPED_TRACE(heading.toStdString());
+        table->setCurrentIndex(model.index(0, column));
+        QFont font = header->font();
+        font.setBold(header->highlightSections());
+        int widest = QFontMetrics(font).horizontalAdvance(heading);
+        for (int row = 0; row < model.rowCount(); ++row)
+            widest = std::max(widest, table->fontMetrics().horizontalAdvance(
+                                          model.index(row, column).data().toString()));
+        EXPECT_GE(header->sectionSize(column), widest + 4);
+    }
+}
+
+TEST(FightLogPlace, BesideTheEventPanelAndForecastIfTheScreenAllowsElseBelow) {
+    // On the screen: the main window's designed area at (56, 150), 1020 x 681; the event panel
+    // and the forecast at its client (632, 0) to (1017, 620).
+    const QRect designed(56, 150, 1020, 681);
+    const QRect covered(56 + 632, 150, 385, 620);
+    const QMargins frame(4, 24, 4, 4);
+    const QSize preferred(900, 360);
+    struct Case {
+        const char* name;
+        QRect screen;
+        bool beside;
+        bool below;
+    };
+    const Case cases[] = {
+        {"wide screen", QRect(0, 0, 2560, 1440), true, false},
+        {"tall screen", QRect(0, 0, 1280, 1200), false, true},
+        {"small screen", QRect(0, 0, 1024, 768), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect place = placeLog(c.screen, designed, covered, preferred, frame);
+        const QRect outer = place.marginsAdded(frame);
+        EXPECT_TRUE(c.screen.contains(outer));
+        if (c.beside) {
+            EXPECT_GT(outer.left(), covered.right());
+        }
+        if (c.below) {
+            EXPECT_GT(outer.top(), designed.bottom());
+        }
+        if (c.beside || c.below) {
+            EXPECT_FALSE(outer.intersects(covered));
+        }
+        EXPECT_GE(place.width(), 480);
+    }
 }
 
 TEST_F(FightTools, SavingWritesTheCsvWholeOrSaysWhyInGerman) {

@@ -1,15 +1,19 @@
 // The main window as the user sees it: every control where the layout puts it, the keyboard
 // order, the menu, the window's frame and what a screen reader hears.
+#include "app/quick_guide.h"
 #include "tests/app/app_fixture.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QFile>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTextBrowser>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -335,6 +339,39 @@ TEST_F(MainWindow, MenuKeepsItsTwoMenusOfTwoPlainCommandsWithKampfBetween) {
         }
         EXPECT_EQ(actions, expected[i].actions);
     }
+}
+
+TEST_F(MainWindow, KurzanleitungComesLastInHilfeAsAnOwnedNonModalWindow) {
+    auto* help = window().findChild<QMenu*>("Hilfe1");
+    ASSERT_FALSE(help->actions().isEmpty());
+    QAction* item = help->actions().last();
+    EXPECT_EQ(item->objectName(), "Kurzanleitung1");
+    EXPECT_EQ(item->text(), "Kurzanleitung");
+    item->trigger();
+    auto* guide = window().findChild<QDialog*>("Kurzanleitung");
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_EQ(guide->parentWidget(), &window());
+    EXPECT_FALSE(guide->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    const QString shown = guide->findChild<QTextBrowser*>()->toPlainText();
+    for (const char* part : {"Lebenspunkte", "Ausdauerpunkte", "Erfolgswert", "Stärke", "Geschick",
+                             "Gewandheit", "Rüstklasse", "Altenativ", "3 LP", "Strg+Z",
+                             "Kampf speichern", "Den letzten Kampf wiederherstellen?"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(part))) << part;
+    // A second call shows the same window.
+    item->trigger();
+    EXPECT_EQ(window().findChildren<QDialog*>("Kurzanleitung").size(), 1);
+}
+
+// The README shows the guide to readers of the repository; it must not drift from the file
+// the window shows.
+TEST(Kurzanleitung, TheReadmeHoldsTheGuideWordForWord) {
+    const QString guide = QuickGuide::text();
+    ASSERT_GT(guide.size(), 1000);
+    QFile readme(QStringLiteral(KAMPF_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(readme.readAll()).contains(guide));
 }
 
 TEST_F(MainWindow, HasItsCaptionAndOnlyACloseBoxAndKeepsTheMenuOutsideTheClientArea) {

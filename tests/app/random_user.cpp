@@ -202,10 +202,39 @@ void RandomUser::pressRound() {
     fightRounds_.push_back({expectedNumbers_, expectedRoundLine_});
 }
 
+void RandomUser::rememberReplaced(const SavedFight& fight, const QString& takeBackText) {
+    replaced_.push_back({fight, program_.fightFiles().currentFile(), fightRounds_,
+                         roundLineBeforeFight_, expectedNumbers_, expectedRoundLine_,
+                         loserAnnounced_, 0, takeBackText});
+}
+
+bool RandomUser::replacementIsNewest() const {
+    return !replaced_.empty() && fightRounds_.size() == replaced_.back().roundsAtStart;
+}
+
 void RandomUser::takeRoundBack() {
-    lastAction_ = "Letzte Runde zurücknehmen";
+    QAction& item = program_.fightMenu().takeBackAction();
+    lastAction_ = item.text().toStdString();
+    if (replacementIsNewest()) {
+        const ReplacedFight replaced = replaced_.back();
+        replaced_.pop_back();
+        if (item.text() != replaced.takeBackText)
+            fileProblem_ = "the take-back item reads " + item.text().toStdString();
+        item.trigger();
+        ++replacementsTakenBack_;
+        if (!(program_.captureFight() == replaced.fight))
+            fileProblem_ = "taking back a new fight or an opened file did not restore the fight";
+        else if (program_.fightFiles().currentFile() != replaced.file)
+            fileProblem_ = "the fight taken back lost its file name";
+        fightRounds_ = replaced.rounds;
+        roundLineBeforeFight_ = replaced.roundLineBeforeFight;
+        expectedNumbers_ = replaced.numbers;
+        expectedRoundLine_ = replaced.roundLine;
+        loserAnnounced_ = replaced.loserAnnounced;
+        return;
+    }
     // A disabled item does nothing when triggered, as in the menu.
-    program_.fightMenu().takeBackAction().trigger();
+    item.trigger();
     if (fightRounds_.empty())
         return;
     ++roundsTakenBack_;
@@ -236,6 +265,7 @@ void RandomUser::toggleForecast() {
 
 void RandomUser::startNewFight() {
     lastAction_ = "Neu: Kampf 1 gegen 1";
+    rememberReplaced(program_.captureFight(), QStringLiteral("Neuen Kampf zurücknehmen"));
     find<QAction>(program_.Form1(), "NeuKampf1gegen11")->trigger();
     loserAnnounced_ = false;
     fightRounds_.clear();
@@ -277,6 +307,7 @@ void RandomUser::saveOrOpenAFight() {
         return;
     }
     lastAction_ = "open " + path.toStdString();
+    const QString fileBefore = files.currentFile();
     const auto saved = savedFights_.find(number);
     if (files.open(path) != (saved != savedFights_.end()))
         fileProblem_ = "a saved file did not open, or a missing one did";
@@ -286,6 +317,9 @@ void RandomUser::saveOrOpenAFight() {
         fileProblem_ = "the fight opened is not the fight saved";
     else if (saved != savedFights_.end()) {
         ++fightsOpened_;
+        rememberReplaced(before, QStringLiteral("Öffnen zurücknehmen"));
+        replaced_.back().file = fileBefore;
+        replaced_.back().roundsAtStart = saved->second.history.rounds().size();
         expectShownFight(saved->second);
     }
 }
@@ -439,8 +473,8 @@ std::string RandomUser::checkInvariants() const {
 
 std::string RandomUser::checkFightTools() const {
     FightMenu& tools = program_.fightMenu();
-    if (tools.takeBackAction().isEnabled() == fightRounds_.empty())
-        return "taking a round back is offered with nothing to take back, or the reverse";
+    if (tools.takeBackAction().isEnabled() == (fightRounds_.empty() && !replacementIsNewest()))
+        return "taking back is offered with nothing to take back, or the reverse";
     if (tools.forecast().isVisibleTo(&program_.Form1()) != tools.forecastAction().isChecked())
         return "the forecast is shown while its item is unchecked, or the reverse";
     const FightLogWindow& log = tools.log();

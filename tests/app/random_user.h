@@ -36,6 +36,7 @@ public:
     int fightsOpened() const { return fightsOpened_; }
     int roundsTakenBack() const { return roundsTakenBack_; }
     int fightersInserted() const { return fightersInserted_; }
+    int replacementsTakenBack() const { return replacementsTakenBack_; }
 
 private:
     void typeIntoField();
@@ -92,6 +93,23 @@ private:
     };
     std::vector<ShownRound> fightRounds_;
     QString roundLineBeforeFight_;
+    // What a new fight or an opened file replaced, newest last: taken back, it must come back
+    // as it was, once the rounds played since are taken back too.
+    struct ReplacedFight {
+        SavedFight fight;
+        QString file;
+        std::vector<ShownRound> rounds;
+        QString roundLineBeforeFight;
+        std::array<std::int32_t, RoundReport::kNumberCount> numbers;
+        QString roundLine;
+        bool loserAnnounced;
+        std::size_t roundsAtStart;
+        QString takeBackText;
+    };
+    void rememberReplaced(const SavedFight& fight, const QString& takeBackText);
+    bool replacementIsNewest() const;
+    std::vector<ReplacedFight> replaced_;
+    int replacementsTakenBack_ = 0;
 };
 
 } // namespace kampf::test

@@ -18,6 +18,7 @@ TEST_F(ProgramTest, SurvivesARandomUserAndKeepsTheWindowsConsistent) {
     EXPECT_GT(user.boxesShown(), 100);
     EXPECT_GT(user.roundsTakenBack(), 20);
     EXPECT_GT(user.fightersInserted(), 20);
+    EXPECT_GT(user.replacementsTakenBack(), 5);
 }
 
 } // namespace

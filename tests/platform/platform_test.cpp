@@ -47,6 +47,32 @@ TEST(MessageBox, RealBoxShowsButtonsAndIconAsTheFlagsSay) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+TEST(MessageBox, RealBoxIsAtLeastAsWideAsItsTitleNeedsAndOnlyWider) {
+    // A short text under a long title, and the exception display's short text under the
+    // program's name.
+    const std::pair<QString, QString> boxes[] = {
+        {"Den letzten Kampf wiederherstellen?", "Wiederherstellung"},
+        {"x.", "kampfgenerator"},
+        {"Ja?", "Eine kleine Fehlerauflistung"},
+    };
+    for (const auto& [text, title] : boxes) {
+        SCOPED_TRACE(title.toStdString());
+        RealBox seen;
+        test::answerNextRealBox(seen, QMessageBox::Ok);
+        messageBox(text, title, mb::Ok);
+        ASSERT_TRUE(seen.seen);
+        EXPECT_GE(seen.width, titleWidthNeeded(title));
+        EXPECT_EQ(seen.title, title);
+        EXPECT_EQ(seen.text, text);
+    }
+    // A box whose text is wider than its title keeps the width of its text.
+    const QString wide = QString(40, u'W');
+    RealBox seen;
+    test::answerNextRealBox(seen, QMessageBox::Ok);
+    messageBox(wide, "Fehler", mb::Ok);
+    EXPECT_GT(seen.width, titleWidthNeeded("Fehler") + 50);
+}
+
 TEST(MessageBox, SeamReceivesEveryBoxAndAnswersForIt) {
     MessageBoxRecorder recorder;
     recorder.answer = mb::IdCancel;

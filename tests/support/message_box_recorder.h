@@ -58,6 +58,7 @@ struct RealBox {
     Qt::TextFormat textFormat = Qt::AutoText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons; // texts, sorted
+    int width = 0;
 };
 
 // Waits (polling from the event loop of the modal box) for the next application-modal
@@ -90,6 +91,7 @@ inline void answerNextRealBox(RealBox& out, QMessageBox::StandardButton press,
             out.buttons << button->text();
         }
         out.buttons.sort();
+        out.width = box->width();
         if (QAbstractButton* button = box->button(press)) {
             button->click();
         } else {

@@ -1,8 +1,10 @@
 #include "tools/kampfprognose/options.h"
 
 #include "engine/dice.h"
+#include "engine/round.h"
 #include "fightfile/fight_file.h"
 #include "kampf_version.h"
+#include "tools/kampfprognose/fight_log.h"
 #include "tools/kampfprognose/run.h"
 
 #include <cstdio>
@@ -266,6 +268,102 @@ TEST(ForecastOptions, AFightFileGivesBothFightersAndOtherOptionsOverrideSingleVa
     const auto armed = parse({"--datei=" + file.path, "--waffe2", "Dolch"});
     ASSERT_TRUE(std::holds_alternative<ForecastOptions>(armed));
     EXPECT_EQ(std::get<ForecastOptions>(armed).fight.fighters[1].damageText, "1W6-1");
+}
+
+TEST(ForecastOptions, AFightFileLogPlaysOnWithTheFilesDiceAndRoundNumbers) {
+    // Three rounds played as the window plays them, then saved; the window's next rounds are
+    // the engine's rounds from the saved fight and generator.
+    SavedFight saved;
+    saved.roundLineBeforeFight = "Es ist die 0 Runde des Kampfes.";
+    saved.panels[0].damageText = "1W6+1";
+    saved.panels[0].weaponIndex = 6; // the Langschwert
+    saved.panels[1].damageText = "3W6+3";
+    saved.panels[1].weaponIndex = 12; // the Lanze, its third mode chosen
+    saved.panels[1].modeChoices[1] = 2;
+    saved.session.fighter1 = {30, 30, 14, 9, 0, 0, 70, 70, 70, 2, 0, 0, 0};
+    saved.session.fighter2 = {30, 30, 12, 10, 0, 0, 70, 70, 70, 3, 0, 0, 0};
+    Dice dice(Dice::kStartState);
+    for (int round = 0; round < 3; ++round) {
+        PlayedRound played{saved.session, dice.state(), {}};
+        resolveRound(saved.session, dice, "1W6+1", "3W6+3");
+        played.after = saved.session;
+        saved.history.record(played);
+    }
+    saved.diceState = dice.state();
+    const FightFileOnDisk file(writeFightFile(saved));
+
+    const auto result = parse({"--datei", file.path, "--verlauf"});
+    ASSERT_TRUE(std::holds_alternative<ForecastOptions>(result))
+        << std::get<OptionError>(result).message;
+    const ForecastOptions& options = std::get<ForecastOptions>(result);
+    EXPECT_EQ(options.seed, saved.diceState);
+    EXPECT_EQ(options.weaponLabels[0], "Langschwert (1W6+1)");
+    EXPECT_EQ(options.weaponLabels[1], "Lanze, Sturmangriff zu Pferd (3W6+3)");
+    const FightLog log =
+        playFightLog(options.fight, Dice(options.seed), options.roundLimit, options.startSession);
+    ASSERT_FALSE(log.rounds.empty());
+    CombatSession window = saved.session;
+    for (const LoggedRound& round : log.rounds) {
+        resolveRound(window, dice, "1W6+1", "3W6+3");
+        ASSERT_EQ(round.after, window) << "round " << window.roundCount;
+    }
+    EXPECT_EQ(log.rounds.front().after.roundCount, 4);
+
+    // Through the program: the rounds are numbered on from the file's, and the weapon is named.
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::string path = file.path;
+    const std::vector<std::string_view> args{"--datei", path, "--verlauf"};
+    ASSERT_EQ(runForecast(args, out, err, false), 0) << err.str();
+    EXPECT_NE(out.str().find("Runde 4\n"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("Runde 1\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("Lanze, Sturmangriff zu Pferd (3W6+3)"), std::string::npos);
+    EXPECT_NE(out.str().find("Kampfende in Runde " +
+                             std::to_string(log.rounds.back().after.roundCount) + ", nach " +
+                             std::to_string(log.rounds.size()) + " weiteren Runde"),
+              std::string::npos)
+        << out.str();
+    // --seed still chooses other dice.
+    const auto reseeded = parse({"--datei", file.path, "--verlauf", "--seed", "5"});
+    EXPECT_EQ(std::get<ForecastOptions>(reseeded).seed, 5U);
+}
+
+TEST(ForecastOptions, AnArmourIsTakenByItsListItemAsAWeaponIsByItsName) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::int32_t armour1;
+        std::string error;
+    };
+    const std::vector<Case> cases{
+        {{"--ruestung1", "Kettenrüstung"}, 3, ""},
+        {{"--ruestung1=ritter"}, 6, ""},
+        {{"--ruestung1", "Ohne Rüstung"}, 0, ""},
+        {{"--ruestung2", "Voll", "--rk1", "4"}, 4, ""},
+        {{"--ruestung1", "Drachenhaut"},
+         0,
+         "--ruestung1: 'Drachenhaut' ist keine Rüstklasse; möglich sind Ohne Rüstung, "
+         "Textilrüstung, Lederrüstung, Kettenrüstung, Plattenrüstung, Vollrüstung, "
+         "Ritterrüstung"},
+        {{"--ruestung1", ""}, 0, "--ruestung1: '' ist keine Rüstklasse; möglich sind Ohne"},
+        {{"--ruestung1", "Leder", "--rk1", "2"}, 0, "--ruestung1 und --rk1 schließen einander aus"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.args[0]) + " " +
+                     std::string(c.args.size() > 1 ? c.args[1] : ""));
+        const auto result = parse(c.args);
+        if (!c.error.empty()) {
+            ASSERT_TRUE(std::holds_alternative<OptionError>(result));
+            EXPECT_EQ(std::get<OptionError>(result).message.rfind(c.error, 0), 0U)
+                << std::get<OptionError>(result).message;
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<ForecastOptions>(result))
+            << std::get<OptionError>(result).message;
+        EXPECT_EQ(std::get<ForecastOptions>(result).fight.fighters[0].values.armour, c.armour1);
+    }
+    EXPECT_EQ(
+        std::get<ForecastOptions>(parse({"--ruestung2", "Voll"})).fight.fighters[1].values.armour,
+        5);
 }
 
 TEST(ForecastOptions, ABadOrMissingFightFileNamesTheFileAndTheFault) {

@@ -12,9 +12,10 @@ AttackResult attackResult(const FighterState& attacker, const FighterState& defe
     return attacker.attackTotal > defender.defenceTotal ? AttackResult::Hit : AttackResult::Parried;
 }
 
-FightLog playFightLog(const FightSetup& setup, Dice dice, std::int32_t roundLimit) {
+FightLog playFightLog(const FightSetup& setup, Dice dice, std::int32_t roundLimit,
+                      const std::optional<CombatSession>& start) {
     FightLog log;
-    CombatSession session = setup.session();
+    CombatSession session = start ? *start : setup.session();
     for (std::int32_t round = 0; round < roundLimit; ++round) {
         LoggedRound entry;
         entry.lpBefore1 = session.fighter1.lp;

@@ -5,6 +5,7 @@
 #include "forecast/fight_setup.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace kampf {
@@ -32,7 +33,9 @@ struct FightLog {
 };
 
 // Plays one fight with the program's round from `dice` until a fighter is at 3 LP or below,
-// or `roundLimit` rounds have run.
-FightLog playFightLog(const FightSetup& setup, Dice dice, std::int32_t roundLimit);
+// or `roundLimit` rounds have run. It starts from `start` when given (a saved fight, going on
+// with its round count and last damage), else from the setup's fresh session.
+FightLog playFightLog(const FightSetup& setup, Dice dice, std::int32_t roundLimit,
+                      const std::optional<CombatSession>& start = std::nullopt);
 
 } // namespace kampf

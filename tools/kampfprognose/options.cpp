@@ -6,6 +6,7 @@
 #include "forecast/exact_odds.h"
 #include "forecast/weapon_comparison.h"
 #include "platform/number_conversion.h"
+#include "setup/apply_fighter_values.h"
 #include "setup/attack_modes.h"
 #include "setup/weapon_catalog.h"
 #include "tools/kampfprognose/simulation.h"
@@ -45,7 +46,8 @@ constexpr std::array<FighterNumber, 8> kFighterNumbers{{
     {"rk", &FighterState::armour, 0},
 }};
 
-constexpr std::array<std::string_view, 4> kFighterTexts{"jetzt-lp", "waffe", "modus", "schaden"};
+constexpr std::array<std::string_view, 5> kFighterTexts{"jetzt-lp", "waffe", "modus", "schaden",
+                                                        "ruestung"};
 constexpr std::array<std::string_view, 6> kGlobalValues{"simulieren",  "seed",  "threads",
                                                         "rundenlimit", "datei", "kaempfer"};
 constexpr std::array<std::string_view, 6> kFlags{"help", "json",    "verlauf",
@@ -134,6 +136,9 @@ public:
             if (auto error = apply(g))
                 return error;
         for (int fighter = 1; fighter <= 2; ++fighter)
+            if (auto error = takeArmourClass(fighter))
+                return error;
+        for (int fighter = 1; fighter <= 2; ++fighter)
             if (auto error = takeWeapon(fighter))
                 return error;
         return finish();
@@ -152,6 +157,10 @@ private:
     std::array<std::optional<std::string>, 2> waffe_;
     std::array<std::optional<std::string>, 2> modus_;
     std::array<std::optional<std::string>, 2> fileDamage_;
+    // The weapon of the file's panel, as --waffeN would name it, when it matches the damage label.
+    std::array<std::string, 2> fileWeaponLabels_;
+    std::array<bool, 2> rkGiven_{};
+    std::array<std::optional<std::string>, 2> ruestung_;
 
     std::optional<OptionError> collect(std::span<const std::string_view> args,
                                        std::vector<Given>& given) {
@@ -231,8 +240,14 @@ private:
             return applyGlobal(g);
         const auto index = static_cast<std::size_t>(g.name.fighter - 1);
         FighterState& values = options_.fight.fighters[index].values;
-        if (g.name.base == "rk")
+        if (g.name.base == "rk") {
+            rkGiven_[index] = true;
             return integerIn(g, 0, kMaxArmour, "Der Rüstungsschutz", values.armour);
+        }
+        if (g.name.base == "ruestung") {
+            ruestung_[index] = g.value;
+            return std::nullopt;
+        }
         if (g.name.base == "jetzt-lp") {
             std::int32_t lp = 0;
             if (auto error = integer(g, lp))
@@ -278,7 +293,63 @@ private:
             if (!saved.history.empty())
                 values.lp = (saved.history.rounds().front().before.*fighters[i]).lp;
             fileDamage_[i] = saved.panels[i].damageText;
+            fileWeaponLabels_[i] = weaponOfPanel(saved.panels[i], static_cast<int>(i) + 1);
         }
+        // The next round is the one the window would play: the fight as it stands and the
+        // generator where the file left it, unless --seed says otherwise.
+        options_.startSession = saved.session;
+        options_.seed = saved.diceState;
+        return std::nullopt;
+    }
+
+    // The panel's selected weapon (with its chosen mode) when it is what gave the damage
+    // label its code; empty when the selection changed after the take-over.
+    static std::string weaponOfPanel(const SavedPanel& panel, int fighter) {
+        const std::span<const WeaponEntry> weapons = WeaponCatalog::entries();
+        if (!panel.weaponIndex || *panel.weaponIndex < 0 ||
+            static_cast<std::size_t>(*panel.weaponIndex) >= weapons.size())
+            return {};
+        const WeaponEntry& weapon = weapons[static_cast<std::size_t>(*panel.weaponIndex)];
+        if (weapon.outcome == WeaponOutcomeKind::Damage && weapon.damageCode == panel.damageText)
+            return std::string(weapon.caption);
+        if (weapon.outcome != WeaponOutcomeKind::ModeDialog)
+            return {};
+        const AttackModeDialogRow& dialog = attackModeDialog(fighter, weapon.modeDialog);
+        const auto chosen = panel.modeChoices[static_cast<std::size_t>(weapon.modeDialog)];
+        if (!chosen || *chosen < 0 || static_cast<std::size_t>(*chosen) >= dialog.modes.size())
+            return {};
+        const AttackMode& mode = dialog.modes[static_cast<std::size_t>(*chosen)];
+        if (mode.code != panel.damageText)
+            return {};
+        return std::string(dialog.weaponName) + ", " + std::string(mode.caption);
+    }
+
+    // An item of the armour-class list, whole or as a unique start, like a weapon's name.
+    std::optional<OptionError> takeArmourClass(int fighter) {
+        const auto index = static_cast<std::size_t>(fighter - 1);
+        const std::string n = std::to_string(fighter);
+        if (!ruestung_[index])
+            return std::nullopt;
+        if (rkGiven_[index])
+            return OptionError{"--ruestung" + n + " und --rk" + n + " schließen einander aus"};
+        const std::string& wanted = *ruestung_[index];
+        std::vector<std::size_t> found;
+        for (std::size_t i = 0; i < kArmourClasses.size() && !wanted.empty(); ++i) {
+            if (sameText(kArmourClasses[i], wanted)) {
+                found = {i};
+                break;
+            }
+            if (startsWith(kArmourClasses[i], wanted))
+                found.push_back(i);
+        }
+        std::string items;
+        for (const std::string_view item : kArmourClasses)
+            items += (items.empty() ? "" : ", ") + std::string(item);
+        if (found.size() != 1)
+            return OptionError{"--ruestung" + n + ": " + quoted(wanted) +
+                               (found.empty() ? " ist keine Rüstklasse" : " ist mehrdeutig") +
+                               "; möglich sind " + items};
+        options_.fight.fighters[index].values.armour = static_cast<std::int32_t>(found.front());
         return std::nullopt;
     }
 
@@ -329,8 +400,12 @@ private:
                                ")"};
         if (schaden_[index])
             return takeDamageCode(fighter, *schaden_[index]);
-        if (fileDamage_[index])
-            return takeDamageCode(fighter, *fileDamage_[index]);
+        if (fileDamage_[index]) {
+            auto error = takeDamageCode(fighter, *fileDamage_[index]);
+            if (!error && !fileWeaponLabels_[index].empty())
+                options_.weaponLabels[index] = fileWeaponLabels_[index];
+            return error;
+        }
         return std::nullopt;
     }
 
@@ -484,6 +559,9 @@ private:
             options_.enteredLp[i] = values.lp;
             if (options_.currentLp[i])
                 values.lp = *options_.currentLp[i];
+            if (options_.startSession)
+                (i == 0 ? options_.startSession->fighter1 : options_.startSession->fighter2) =
+                    values;
             if (exact && (values.lp < kMinExactLp || values.lp > kMaxExactLp)) {
                 const std::string option =
                     (options_.currentLp[i] ? "--jetzt-lp" : "--lp") + std::to_string(i + 1);
@@ -531,6 +609,8 @@ Werte je Kämpfer (N = 1 oder 2; ohne Angabe gilt, was ein unberührtes Feld zei
   --gsN ZAHL           Geschick (70)
   --gwN ZAHL           Gewandheit (70)
   --rkN ZAHL           Rüstungsschutz, 0 bis 10 (0)
+  --ruestungN NAME     statt --rkN eine Rüstklasse aus der Liste, ganz oder als
+                       eindeutiger Anfang, z. B. "Kettenrüstung" (RK 3)
   --waffeN NAME        Waffe aus der Waffenliste, ganz oder als eindeutiger Anfang,
                        z. B. "Langschwert"; geprüft wird wie bei "Werte übernehmen"
   --modusN ART         Angriffsart einer Waffe mit mehreren, als Beschriftung,
@@ -539,7 +619,8 @@ Werte je Kämpfer (N = 1 oder 2; ohne Angabe gilt, was ein unberührtes Feld zei
                        2x(2W6-3); 0 = keine Waffe (ohne Angabe)
   --jetzt-lpN ZAHL     aktuelle Lebenspunkte, um mitten im Kampf zu fragen
   --datei KAMPF.kampf  beide Kämpfer aus einem gespeicherten Kampf: Werte, Waffen,
-                       LP zu Beginn und jetzt; weitere Optionen ändern einzelne Werte
+                       LP zu Beginn und jetzt; weitere Optionen ändern einzelne Werte;
+                       --verlauf spielt ab der nächsten Runde mit den Würfeln der Datei
 
 Was berechnet wird:
   (ohne)               genaue Wahrscheinlichkeiten und Rundenverteilung
@@ -551,7 +632,7 @@ Was berechnet wird:
 
 Weitere Optionen:
   --seed ZAHL          Startzustand des Zufallsgenerators (ohne: der feste Start
-                       des Programms)
+                       des Programms, mit --datei der Stand der Datei)
   --threads N          Zahl der Threads für --simulieren (ohne: alle Kerne)
   --rundenlimit N      Abbruch eines Kampfes nach N Runden (Verlauf 1000,
                        Simulation 10000)

@@ -28,6 +28,10 @@ struct ForecastOptions {
     std::array<std::optional<std::int32_t>, 2> currentLp;
     // How each fighter's weapon is shown: a weapon's caption and mode, or the bare code.
     std::array<std::string, 2> weaponLabels;
+    // With --datei: the fight as the file holds it, with both fighters as `fight` has them
+    // (other options may change single values). --verlauf plays on from it, so its rounds are
+    // the ones the window would play next, numbered as there.
+    std::optional<CombatSession> startSession;
     std::uint64_t fights = 0;
     std::uint64_t seed = 0;
     unsigned threads = 1;

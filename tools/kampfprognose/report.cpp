@@ -498,7 +498,12 @@ void writeFightLog(std::ostream& out, const ForecastOptions& options, const Figh
         out << "Kein Ende nach " << rounds << " Runden (Rundenlimit).\n";
         return;
     }
-    out << "Kampfende nach " << rounds << (rounds == 1 ? " Runde" : " Runden") << ":\n";
+    const std::int32_t lastRound = log.rounds.empty() ? 0 : log.rounds.back().after.roundCount;
+    if (lastRound != rounds)
+        out << "Kampfende in Runde " << lastRound << ", nach " << rounds
+            << (rounds == 1 ? " weiteren Runde" : " weiteren Runden") << ":\n";
+    else
+        out << "Kampfende nach " << rounds << (rounds == 1 ? " Runde" : " Runden") << ":\n";
     if (log.lost1)
         out << "Kämpfer 1 hat verloren\n";
     if (log.lost2)

@@ -77,7 +77,8 @@ int runForecast(std::span<const std::string_view> args, std::ostream& out, std::
     switch (options.mode) {
     case ForecastMode::Log:
         writeFightLog(out, options,
-                      playFightLog(options.fight, Dice(options.seed), options.roundLimit));
+                      playFightLog(options.fight, Dice(options.seed), options.roundLimit,
+                                   options.startSession));
         break;
     case ForecastMode::Odds:
         writeOdds(out, options, computeExactOdds(options.fight));
