@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class QAction;
+class QLabel;
 class QMenu;
 
 namespace kampf {
@@ -14,10 +15,10 @@ class ForecastPanel;
 class TForm1;
 class WeaponComparisonWindow;
 
-// The main window's additions beyond its designed controls: the forecast panel, the fight log
-// window, the weapon comparison and the menu "Kampf" (between "Datei" and "Hilfe") that works them
-// and takes rounds back. The panel and the log belong to the main window; this object only wires
-// them up.
+// The main window's additions beyond its designed controls: the forecast panel, the line with
+// the last round's attacks in words, the fight log window, the weapon comparison and the menu
+// "Kampf" (between "Datei" and "Hilfe") that works them and takes rounds back. The panel and the
+// log belong to the main window; this object only wires them up.
 class FightMenu : public QObject {
 public:
     explicit FightMenu(TForm1& window);
@@ -28,6 +29,8 @@ public:
     // The weapon comparison, made when it is first asked for.
     WeaponComparisonWindow& weaponComparison();
     QMenu& menu() { return *menu_; }
+    // The last round's two attacks in words, one line each; empty before the first round.
+    QLabel& lastRound() { return *lastRound_; }
 
     // The menu's items: "Letzte Runde zurücknehmen", "Kampfverlauf…", "Prognose anzeigen".
     QAction& takeBackAction() { return *takeBack_; }
@@ -52,6 +55,7 @@ private:
     FightLogWindow* log_ = nullptr;
     WeaponComparisonWindow* comparison_ = nullptr;
     QMenu* menu_;
+    QLabel* lastRound_ = nullptr;
     QAction* takeBack_;
     QAction* showLog_;
     QAction* showForecast_;

@@ -78,6 +78,9 @@ public:
     QLabel* damageLabel(int fighterNumber) const;
     void setDamageText(int fighterNumber, std::string_view code) override;
 
+    // The position of the weapon selected in fighter 1's or 2's list, nullopt for none.
+    std::optional<std::int32_t> selectedWeapon(int fighterNumber) const;
+
     // The rounds of the current fight, oldest first; a new fight empties it.
     const FightHistory& history() const { return history_; }
     // The fight as it stands.
@@ -144,6 +147,7 @@ private:
         QLabel* damage;
     };
 
+    void fillPanelsFromTable();
     void connectHandlers();
     // `keptMode`: the attack mode a kept fighter brings, used in place of the dialog.
     void applyPanel(int fighterNumber, std::optional<int> keptMode = std::nullopt);

@@ -20,6 +20,8 @@ packages=(
     valgrind bc           # instruction counts for the benchmarks
     desktop-file-utils appstream man-db # checks of the menu entry, AppStream data and man pages
     dpkg-dev file         # the Debian package: dpkg-shlibdeps finds its library dependencies
+    emscripten            # the web edition's rules core as WebAssembly (web/core/build.sh)
+    nodejs node-acorn     # runs the core's parity test; emcc's optimizer needs acorn
 )
 
 missing=()

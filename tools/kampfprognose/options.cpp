@@ -297,6 +297,7 @@ private:
         }
         // The next round is the one the window would play: the fight as it stands and the
         // generator where the file left it, unless --seed says otherwise.
+        options_.roundsPlayed = saved.session.roundCount;
         options_.startSession = saved.session;
         options_.seed = saved.diceState;
         return std::nullopt;
