@@ -20,12 +20,6 @@ struct PanelEntries {
     std::int32_t weaponIndex = -1;      // 0..58
 };
 
-// The items of the armour-class list, in list order; an item's position is its armour value.
-// The protection list offers the values 0 to 10 themselves.
-inline constexpr std::array<std::string_view, 7> kArmourClasses{
-    "Ohne Rüstung",   "Textilrüstung", "Lederrüstung", "Kettenrüstung",
-    "Plattenrüstung", "Vollrüstung",   "Ritterrüstung"};
-
 // What the window has to do with the weapon once the values are stored.
 enum class ApplyAction {
     None,            // no weapon selected: the damage text stays

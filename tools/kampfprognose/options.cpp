@@ -8,6 +8,7 @@
 #include "platform/number_conversion.h"
 #include "setup/apply_fighter_values.h"
 #include "setup/attack_modes.h"
+#include "setup/panel_fields.h"
 #include "setup/weapon_catalog.h"
 #include "tools/kampfprognose/simulation.h"
 
