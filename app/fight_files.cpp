@@ -225,6 +225,10 @@ void FightFiles::rememberReplaced(bool byNewFight, std::size_t roundsAtStart) {
                            unsaved_,
                            roundsAtStart};
     replaced_.push_back(std::move(replaced));
+    // Each holds a whole fight with its rounds; a long evening need not keep them all.
+    constexpr std::size_t kKept = 50;
+    if (replaced_.size() > kKept)
+        replaced_.erase(replaced_.begin());
 }
 
 bool FightFiles::replacementIsNewest() const {

@@ -399,6 +399,16 @@ TEST_F(FightTools, TheMainWindowsShortcutsWorkWhileTheLogHasTheFocus) {
     }
 }
 
+TEST_F(FightTools, TheLogKeepsThePlaceTheUserGaveIt) {
+    log().show();
+    const QPoint first = log().pos();
+    const QPoint moved = first + QPoint(-40, 30);
+    log().move(moved);
+    log().close();
+    item("Kampfverlauf1")->trigger();
+    EXPECT_EQ(log().pos(), moved);
+}
+
 TEST_F(FightTools, LogColumnsFitTheirHeadingsAndCells) {
     MessageBoxRecorder recorder;
     enter(1, {QStringLiteral("40")});
