@@ -354,6 +354,8 @@ void WeaponComparisonWindow::refreshTab(Tab& tab) {
     tab.message->setText(reason);
     tab.message->setAccessibleName(reason);
     tab.message->setVisible(!reason.isEmpty());
+    // Without rows to come there is no progress to show.
+    tab.progress->setVisible(reason.isEmpty() && !allowed.empty());
     if (!reason.isEmpty() || allowed.empty()) {
         tab.progress->setValue(1);
         emit settled(tab.fighterNumber);

@@ -19,7 +19,7 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
 fi
 cmake --build "$build" --parallel 2 --target round_bench round_steps startup_probe \
     minimal_window startup_bench click_bench program_click_bench forecast_bench kampfprognose_bench \
-    >/dev/null
+    weapon_comparison_bench weapon_comparison_click_bench >/dev/null
 bench=$build/bench
 
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
@@ -163,6 +163,26 @@ held_ms=$(sed -n 's/^update, LP 1000 vs 1000: window held \([0-9.]*\) ms.*/\1/p'
 row "window held by a forecast of LP 1000 vs 1000" "$held_ms ms" "<= 50 ms" "$(verdict "$held_ms" 50)"
 row "click, forecast shown / hidden, medians" \
     "$(sed -n 's/^click, forecast shown \/ hidden: //p' <<<"$forecast_out")" "(stated)" "-"
+
+# --- The weapon comparison: all rows of a fighter on one core, and clicks while it runs.
+echo "weapon comparison: all rows on one core, then clicks while LP 1000 rows are computed..." >&2
+comparison_ms() { # LP -> processor milliseconds for all rows (one core; wall time counts waits)
+    taskset -c 0 "$bench/weapon_comparison_bench" --benchmark_filter="^allRows/$1\$" \
+        --benchmark_min_time=0.3 --benchmark_format=csv 2>/dev/null |
+        awk -F, -v name="allRows/$1" '$1 == "\"" name "\"" {printf "%.2f", $4}'
+}
+for lp in 100 20; do
+    budget=$([[ $lp == 100 ]] && echo 1000 || echo 100)
+    ms=$(comparison_ms "$lp")
+    row "weapon comparison, all rows, LP $lp vs $lp, one core" "$ms ms" "<= $budget ms" \
+        "$(verdict "$ms" "$budget")"
+done
+clicks_out=$("$bench/weapon_comparison_click_bench" 2>/dev/null)
+echo "$clicks_out" >&2
+longest=$(sed -n 's/.*thread time median [0-9.]* ms, longest \([0-9.]*\) ms.*/\1/p' <<<"$clicks_out" |
+    sort -g | tail -n1)
+row "longest click while the comparison runs, window's time" "$longest ms" "<= 16 ms" \
+    "$(verdict "$longest" 16)"
 
 echo
 printf '| %-54s | %-34s | %-9s | %-7s |\n' figure measured budget result
