@@ -302,7 +302,7 @@ class Page {
 
   private command(command: string): void {
     switch (command) {
-      case "new": this.update(this.core.newFight()); break;
+      case "new": this.update(this.core.newFight()); this.showFileName(null); break;
       case "open": byId<HTMLInputElement>("openFile").click(); break;
       case "save": case "saveAs": this.saveFight(); break;
       case "undo": this.undo(); break;
@@ -441,8 +441,18 @@ class Page {
     return this.core.save([this.storedPanel(1), this.storedPanel(2)]);
   }
 
+  // The line naming the fight's file, as the window shows it.
+  private fileName: string | null = null;
+
+  private showFileName(name: string | null): void {
+    this.fileName = name;
+    byId("fileLine").textContent = name === null ? "" : `Datei: ${name}`;
+  }
+
   private saveFight(): void {
-    download(this.fightText(), "kampf.kampf", "application/json");
+    const name = this.fileName ?? "kampf.kampf";
+    download(this.fightText(), name, "application/json");
+    this.showFileName(name);
     localStorage.removeItem(RECOVERY_KEY);
   }
 
@@ -451,7 +461,7 @@ class Page {
     const file = input.files?.[0];
     input.value = "";
     if (file === undefined) return;
-    this.openText(await file.text());
+    if (this.openText(await file.text())) this.showFileName(file.name);
   }
 
   private openText(text: string): boolean {
