@@ -227,11 +227,14 @@ describe("the page in Chromium", () => {
     const { bytes } = await downloadText(page, () => menu(page, "Datei", "Kampf speichern"));
     const dir = mkdtempSync(join(tmpdir(), "kampf-forecast-"));
     writeFileSync(join(dir, "f.kampf"), bytes);
-    const native = execFileSync(kampfprognose, ["--datei", join(dir, "f.kampf")], { encoding: "utf8" });
-    // Every chance the page shows stands the same in kampfprognose's German report.
-    const percents = lines.join("\n").match(/\d+,\d %/g) ?? [];
-    assert.ok(percents.length >= 4, lines.join("\n"));
-    for (const percent of percents) assert.ok(native.includes(percent), `${percent} fehlt in:\n${native}`);
+    const native = JSON.parse(execFileSync(kampfprognose, ["--datei", join(dir, "f.kampf"), "--json"], { encoding: "utf8" }));
+    // The first four lines: only fighter 1 loses, only fighter 2, both, no end possible.
+    const shown = lines.map((line) => line.match(/(-?\d+),(\d) %$/)).filter(Boolean).slice(0, 4)
+      .map((m) => Number(`${m[1]}.${m[2]}`));
+    const exact = [native.nur1verliert, native.nur2verliert, native.beideVerlieren, native.keinEnde].map((v) => 100 * v);
+    assert.equal(shown.length, 4, lines.join("\n"));
+    shown.forEach((percent, i) => assert.ok(Math.abs(percent - exact[i]) <= 0.05 + 1e-9, `${lines[i]} / ${exact[i]}`));
+    assert.ok(exact.some((v) => v > 1 && v < 99), "a fight with an open end tests more");
     assert.deepEqual(errors, []);
   });
 
