@@ -4,7 +4,7 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
@@ -62,7 +62,7 @@ describe("the page in Chromium", () => {
       await fighter(page, n).getByRole("checkbox", { name: "Altenativ" }).check();
       assert.equal(await fighter(page, n).getByRole("combobox", { name: "Rüstklasse" }).count(), 0);
       const protection = fighter(page, n).getByRole("combobox", { name: "Rüstungsschutz" });
-      assert.deepEqual((await protection.getByRole("option").allTextContents()).slice(1), texts.protections);
+      assert.deepEqual(await protection.getByRole("option").allTextContents(), texts.protections);
       assert.equal(await fighter(page, n).getByLabel("Schaden:").textContent(), "0");
     }
     const events = page.getByRole("region", { name: "Ereignisse:" });
@@ -396,7 +396,9 @@ describe("the page in Chromium", () => {
 
   test("axe finds no WCAG 2.1 A or AA violation, with a mode dialog or a box open", async () => {
     const { page, errors } = await freshPage();
-    await page.addScriptTag({ path: `${root}/web/node_modules/axe-core/axe.min.js` });
+    // Evaluated through the browser's debugging channel: the page's own policy allows no script
+    // but its own files.
+    await page.evaluate(readFileSync(`${root}/web/node_modules/axe-core/axe.min.js`, "utf8"));
     const check = async (what) => {
       const result = await page.evaluate(() => window.axe.run(document, {
         runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] },

@@ -34,7 +34,7 @@ try {
   await shoot({ width: 768, height: 1024 }, "page-768.png", fight);
   await shoot({ width: 1280, height: 800 }, "page-dialog.png", async (page) => {
     const region = page.getByRole("region", { name: "Kämpfer 1:" });
-    await region.getByRole("listbox", { name: "Waffe:" }).selectOption({ index: 5 });
+    await region.getByRole("listbox", { name: "Waffe:" }).selectOption({ index: Number(process.env.KAMPF_DIALOG_WEAPON ?? 5) });
     await region.getByRole("button", { name: "Werte übernehmen" }).click();
   }, false);
   await shoot({ width: 390, height: 844 }, "page-box.png", async (page) => {
