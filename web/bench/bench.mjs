@@ -41,7 +41,7 @@ try {
     const region = page.getByRole("region", { name: `Kämpfer ${n}:` });
     await region.getByRole("textbox", { name: "Lebenspunkte:", exact: true }).fill("1000");
     await region.getByRole("textbox", { name: "Ausdauerpunkte:", exact: true }).fill("1000");
-    await region.getByRole("listbox", { name: "Waffe:" }).selectOption({ index: 0 });
+    await region.getByRole("listbox", { name: "Waffe:" }).selectOption({ index: 2 });
     await region.getByRole("button", { name: "Werte übernehmen" }).click();
   }
   const clicks = await page.evaluate(async () => {
@@ -60,10 +60,10 @@ try {
   console.log(`click to painted: median ${ms(median(clicks))} of ${clicks.length}, slowest ${ms(Math.max(...clicks))} (forecast shown: ${forecastShown})`);
 
   const core = await loadCore();
-  const fighterPanel = { numberTexts: ["100", "100", "10", "10", "70", "70", "70"], weaponIndex: 0, armourClassIndex: null, protectionIndex: null, alternative: false };
-  core.call("kg_apply", 1, JSON.stringify(fighterPanel));
-  core.call("kg_apply", 2, JSON.stringify(fighterPanel));
-  const input = JSON.parse(core.module.ccall("kg_forecast_input", "string", [], [])).text;
+  const fighterPanel = { numbers: ["100", "100", "10", "10", "70", "70", "70"], weapon: 2, armourClass: null, protection: null, alternative: false };
+  core.call({ op: "apply", fighter: 1, panel: fighterPanel });
+  core.call({ op: "apply", fighter: 2, panel: fighterPanel });
+  const input = core.call({ op: "forecastInput" });
   const forecast = await page.evaluate(async (text) => {
     const worker = new Worker("worker.js", { type: "module" });
     const ask = (asked) => new Promise((resolve) => {

@@ -1,84 +1,98 @@
 // The page's one door to the rules core: the WebAssembly module built from the plain-C++
-// floors. Every rule, table and text of the game comes through here; the page only shows it.
+// floors (web/core). Each request is one JSON object with an "op"; each answer is JSON. Every
+// rule, table and text of the game comes through here; the page only shows it.
 
 export interface Box {
+  kind: "box";
   caption: string;
   text: string;
-  // "okCancel" (the program's own boxes), "ok" (the conversion error), "yesNo" (a question).
-  buttons?: "okCancel" | "ok" | "yesNo";
+  // "okCancel": the program's own boxes; "ok": the conversion error; "yesNo": a question.
+  buttons: "okCancel" | "ok" | "yesNo";
+  icon?: "none" | "error";
 }
 
+export interface ModeDialogEffect {
+  kind: "modeDialog";
+  fighter: 1 | 2;
+  modeDialog: number;
+  form: number;
+}
+
+export type Effect = Box | ModeDialogEffect;
+
 export interface ModeDialogText {
+  form: number;
+  fighter: 1 | 2;
+  modeDialog: number;
   title: string;
   prompt: string;
+  okCaption: string;
   modes: string[];
-  // The keyboard order: "ok" and the mode numbers "0", "1", "2".
+  // The dialog's keyboard order, "ok" and mode numbers, where the core gives it.
   tabOrder?: string[];
 }
 
-export interface Texts {
+export interface Catalogue {
   weapons: string[];
   armourClasses: string[];
   protections: string[];
-  dialogs: [ModeDialogText[], ModeDialogText[]];
-  notices: { limits: Box; copyright: Box };
-  recoveryQuestion: Box;
+  modeDialogs: ModeDialogText[];
+  notices: {
+    knownLimitsCaption: string;
+    knownLimits: string;
+    copyrightCaption: string;
+    copyright: string;
+    recoveryCaption: string;
+    recoveryQuestion: string;
+  };
+  forecast: { title: string; chartCaption: string; computing: string };
+  fightFileSuffix: string;
+  fileLinePrefix: string;
+}
+
+// What the window shows of the fight.
+export interface View {
+  numbers: number[];
+  roundLine: string;
+  roundButtonEnabled: boolean;
+  damageTexts: [string, string];
+  // The round's attacks in German sentences, for the live region.
+  sentences: string[];
+  canTakeBack: boolean;
+  roundCount: number;
+  modeChoices: [(number | null)[], (number | null)[]];
+  unsaved: boolean;
 }
 
 // One fighter panel as the user left it; null means nothing is selected.
 export interface Panel {
-  numberTexts: string[];
-  weaponIndex: number | null;
-  armourClassIndex: number | null;
-  protectionIndex: number | null;
+  numbers: string[];
+  weapon: number | null;
+  armourClass: number | null;
+  protection: number | null;
   alternative: boolean;
 }
 
-export interface StoredPanel extends Panel {
-  damageText: string;
-  modeChoices: (number | null)[];
+export interface WithEffects extends View {
+  effects: Effect[];
 }
 
-export interface State {
-  panels: [StoredPanel, StoredPanel];
-  numbers: string[];
-  roundLine: string;
-  roundEnabled: boolean;
-  canUndo: boolean;
-}
+export type Opened = { ok: false; effects: Effect[] } | (WithEffects & { ok: true; panels: [Panel, Panel] });
 
-export interface ApplyAnswer {
-  message: Box | null;
-  openDialog: number | null;
-  state: State;
-}
-
-export interface RoundAnswer {
-  messages: Box[];
-  announcement: string;
-  state: State;
-}
-
-export interface OpenAnswer {
-  error: Box | null;
-  state: State;
-}
-
-export interface LogTable {
-  headers: string[];
+export interface Log {
+  headings: string[];
   rows: string[][];
-}
-
-export interface ForecastBar {
-  label: string;
-  share: number;
-  text: string;
+  csv: string;
+  tabSeparated: string;
 }
 
 export interface ForecastAnswer {
-  lines: string[];
-  message: string | null;
-  chart: { caption: string; bars: ForecastBar[] } | null;
+  message?: string;
+  lines?: string[];
+  notes?: string[];
+  chartCaption?: string;
+  bars?: { label: string; share: number }[];
+  chartDescription?: string;
 }
 
 interface Module {
@@ -91,34 +105,31 @@ export class Core {
   private constructor(private readonly module: Module) {}
 
   static async load(): Promise<Core> {
-    const url = new URL("kampfcore.mjs", import.meta.url).href;
-    const factory = (await import(/* webpackIgnore: true */ url)).default as Factory;
+    const url = new URL("kampf_core.mjs", import.meta.url).href;
+    const factory = (await import(url)).default as Factory;
     return new Core(await factory());
   }
 
-  private call<T>(name: string, ...args: (string | number)[]): T {
-    const types = args.map((a) => (typeof a === "number" ? "number" : "string"));
-    return JSON.parse(this.module.ccall(name, "string", types, args)) as T;
+  private call<T>(request: object): T {
+    const answer = JSON.parse(this.module.ccall("kampf_call", "string", ["string"], [JSON.stringify(request)]));
+    if (typeof answer.error === "string") throw new Error(`Kern: ${answer.error}`);
+    return answer as T;
   }
 
-  texts(): Texts { return this.call("kg_texts"); }
-  state(): State { return this.call("kg_state"); }
-  apply(fighter: 1 | 2, panel: Panel): ApplyAnswer {
-    return this.call("kg_apply", fighter, JSON.stringify(panel));
+  catalogue(): Catalogue { return this.call({ op: "catalogue" }); }
+  view(): View { return this.call({ op: "view" }); }
+  apply(fighter: 1 | 2, panel: Panel): WithEffects { return this.call({ op: "apply", fighter, panel }); }
+  selectMode(fighter: 1 | 2, modeDialog: number, mode: number): View {
+    return this.call({ op: "selectMode", fighter, modeDialog, mode });
   }
-  confirmMode(fighter: 1 | 2, dialog: number, mode: number | null): State {
-    return this.call("kg_confirm_mode", fighter, dialog, mode ?? -1);
-  }
-  round(): RoundAnswer { return this.call("kg_round"); }
-  newFight(): State { return this.call("kg_new_fight"); }
-  undo(): State { return this.call("kg_undo"); }
-  log(): LogTable { return this.call("kg_log"); }
-  logCsv(): string { return this.call<{ text: string }>("kg_log_csv").text; }
-  logTabSeparated(): string { return this.call<{ text: string }>("kg_log_copy").text; }
-  save(panels: [Panel, Panel]): string {
-    return this.call<{ text: string }>("kg_save", JSON.stringify(panels)).text;
-  }
-  open(text: string): OpenAnswer { return this.call("kg_open", text); }
-  forecastInput(): string { return this.call<{ text: string }>("kg_forecast_input").text; }
-  forecast(input: string): ForecastAnswer { return this.call("kg_forecast", input); }
+  confirmMode(fighter: 1 | 2, modeDialog: number): View { return this.call({ op: "confirmMode", fighter, modeDialog }); }
+  playRound(): WithEffects { return this.call({ op: "playRound" }); }
+  takeBack(): View { return this.call({ op: "takeBack" }); }
+  newFight(): View { return this.call({ op: "newFight" }); }
+  save(panels: [Panel, Panel]): string { return this.call<{ text: string }>({ op: "save", panels }).text; }
+  recoveryCopy(panels: [Panel, Panel]): { keep: boolean; text: string } { return this.call({ op: "recoveryCopy", panels }); }
+  open(text: string, fileName: string, recovery = false): Opened { return this.call({ op: "open", text, fileName, recovery }); }
+  log(): Log { return this.call({ op: "log" }); }
+  forecastInput(): object { return this.call({ op: "forecastInput" }); }
+  forecast(input: object): ForecastAnswer { return this.call({ op: "forecast", input }); }
 }

@@ -1,5 +1,5 @@
 // The page: shows what the rules core answers and passes the user's input to it.
-import { Box, Core, ForecastAnswer, ModeDialogText, Panel, State, StoredPanel, Texts } from "./core.js";
+import { Box, Catalogue, Core, Effect, ForecastAnswer, ModeDialogText, Panel, View } from "./core.js";
 import { MenuBar } from "./menu.js";
 
 const RECOVERY_KEY = "kampfgenerator.wiederherstellung";
@@ -53,9 +53,10 @@ class Boxes {
   }
 
   private showNow(box: Box): Promise<boolean> {
-    const buttons = box.buttons ?? "okCancel";
+    const buttons = box.buttons;
     byId("alert-caption").textContent = box.caption;
     byId("alert-text").textContent = box.text;
+    this.dialog.classList.toggle("error", box.icon === "error");
     this.yes.textContent = buttons === "yesNo" ? "Ja" : "OK";
     this.no.textContent = buttons === "yesNo" ? "Nein" : "Abbrechen";
     this.no.hidden = buttons === "ok";
@@ -81,18 +82,18 @@ class ModeDialogs {
   private readonly dialogs = new Map<string, HTMLDialogElement>();
   private front = 10;
 
-  constructor(texts: Texts, private readonly onConfirm: (fighter: Fighter, dialog: number, mode: number | null) => void) {
+  constructor(catalogue: Catalogue, private readonly onSelect: (fighter: Fighter, dialog: number, mode: number) => void,
+    private readonly onConfirm: (fighter: Fighter, dialog: number) => void) {
     const host = byId("modeDialogs");
-    for (const fighter of FIGHTERS) {
-      texts.dialogs[fighter - 1].forEach((text, index) => {
-        const element = this.build(fighter, index, text);
-        host.append(element);
-        this.dialogs.set(`${fighter}-${index}`, element);
-      });
+    for (const text of catalogue.modeDialogs) {
+      const element = this.build(text);
+      host.append(element);
+      this.dialogs.set(`${text.fighter}-${text.modeDialog}`, element);
     }
   }
 
-  private build(fighter: Fighter, index: number, text: ModeDialogText): HTMLDialogElement {
+  private build(text: ModeDialogText): HTMLDialogElement {
+    const { fighter, modeDialog: index } = text;
     const dialog = document.createElement("dialog");
     dialog.className = "mode-dialog";
     dialog.dataset.fighter = String(fighter);
@@ -126,14 +127,15 @@ class ModeDialogs {
       radio.type = "radio";
       radio.name = id;
       radio.value = String(mode);
+      radio.addEventListener("change", () => { if (radio.checked) this.onSelect(fighter, index, mode); });
       label.append(radio, ` ${caption}`);
       return label;
     });
     const ok = document.createElement("button");
     ok.type = "button";
-    ok.textContent = "OK";
+    ok.textContent = text.okCaption;
     ok.addEventListener("click", () => {
-      this.onConfirm(fighter, index, this.selected(fighter, index));
+      this.onConfirm(fighter, index);
       dialog.close();
     });
     const okRow = document.createElement("div");
@@ -170,23 +172,17 @@ class ModeDialogs {
     target?.focus();
   }
 
-  selected(fighter: Fighter, index: number): number | null {
-    const checked = this.dialogs.get(`${fighter}-${index}`)?.querySelector<HTMLInputElement>("input:checked");
-    return checked ? Number(checked.value) : null;
-  }
-
-  choices(fighter: Fighter): (number | null)[] {
-    const result: (number | null)[] = [];
-    for (let index = 0; this.dialogs.has(`${fighter}-${index}`); ++index) result.push(this.selected(fighter, index));
-    return result;
-  }
-
-  setChoices(fighter: Fighter, choices: (number | null)[]): void {
-    choices.forEach((choice, index) => {
-      const dialog = this.dialogs.get(`${fighter}-${index}`);
-      for (const radio of dialog?.querySelectorAll<HTMLInputElement>("input[type=radio]") ?? [])
-        radio.checked = choice !== null && Number(radio.value) === choice;
-    });
+  // The modes the core holds as chosen, one list per fighter.
+  showChoices(choices: [(number | null)[], (number | null)[]]): void {
+    for (const fighter of FIGHTERS) {
+      choices[fighter - 1].forEach((choice, index) => {
+        const dialog = this.dialogs.get(`${fighter}-${index}`);
+        for (const radio of dialog?.querySelectorAll<HTMLInputElement>("input[type=radio]") ?? []) {
+          const checked = choice !== null && Number(radio.value) === choice;
+          if (radio.checked !== checked) radio.checked = checked;
+        }
+      });
+    }
   }
 
   closeAll(): void {
@@ -202,23 +198,26 @@ class Page {
   private readonly worker: Worker;
   private forecastAsked = 0;
   private forecastShown = true;
-  private state: State;
+  private forecastSlow: number | undefined;
+  private fileName: string | null = null;
+  private view: View;
 
-  constructor(private readonly core: Core, private readonly texts: Texts) {
+  constructor(private readonly core: Core, private readonly catalogue: Catalogue) {
     for (const fighter of FIGHTERS) {
       const weapons = this.weaponList(fighter);
-      fillOptions(weapons, texts.weapons);
+      fillOptions(weapons, catalogue.weapons);
       weapons.selectedIndex = -1;
-      fillOptions(this.armourClass(fighter), texts.armourClasses);
-      fillOptions(this.protection(fighter), texts.protections);
+      fillOptions(this.armourClass(fighter), catalogue.armourClasses);
+      fillOptions(this.protection(fighter), catalogue.protections);
       byId(`f${fighter}-apply`).addEventListener("click", () => this.apply(fighter));
       const alternative = byId<HTMLInputElement>(`f${fighter}-alt`);
       alternative.addEventListener("change", () => this.showArmourList(fighter));
       byId(`fighter${fighter}`).addEventListener("change", () => this.keepCopy());
       byId(`fighter${fighter}`).addEventListener("input", () => this.keepCopy());
     }
-    this.modes = new ModeDialogs(texts, (fighter, dialog, mode) => this.confirmMode(fighter, dialog, mode));
-    byId("modeDialogs").addEventListener("change", () => this.keepCopy());
+    this.modes = new ModeDialogs(catalogue,
+      (fighter, dialog, mode) => this.update(this.core.selectMode(fighter, dialog, mode)),
+      (fighter, dialog) => this.update(this.core.confirmMode(fighter, dialog)));
     byId("round").addEventListener("click", () => this.round());
     new MenuBar(byId("menubar"), (command) => this.command(command));
     document.addEventListener("keydown", (event) => this.shortcut(event));
@@ -232,7 +231,7 @@ class Page {
       if (event.data.asked === this.forecastAsked) this.showForecast(event.data.answer);
     });
 
-    this.state = core.state();
+    this.view = core.view();
     this.render();
   }
 
@@ -247,26 +246,25 @@ class Page {
 
   private panel(f: Fighter): Panel {
     return {
-      numberTexts: this.numberFields(f).map((field) => field.value),
-      weaponIndex: selectPosition(this.weaponList(f), false),
-      armourClassIndex: selectPosition(this.armourClass(f), true),
-      protectionIndex: selectPosition(this.protection(f), true),
+      numbers: this.numberFields(f).map((field) => field.value),
+      weapon: selectPosition(this.weaponList(f), false),
+      armourClass: selectPosition(this.armourClass(f), true),
+      protection: selectPosition(this.protection(f), true),
       alternative: byId<HTMLInputElement>(`f${f}-alt`).checked,
     };
   }
 
-  private storedPanel(f: Fighter): StoredPanel {
-    return { ...this.panel(f), damageText: this.state.panels[f - 1].damageText, modeChoices: this.modes.choices(f) };
+  private panels(): [Panel, Panel] {
+    return [this.panel(1), this.panel(2)];
   }
 
-  private showPanel(f: Fighter, panel: StoredPanel): void {
-    this.numberFields(f).forEach((field, i) => (field.value = panel.numberTexts[i] ?? ""));
-    setSelectPosition(this.weaponList(f), false, panel.weaponIndex);
-    setSelectPosition(this.armourClass(f), true, panel.armourClassIndex);
-    setSelectPosition(this.protection(f), true, panel.protectionIndex);
+  private showPanel(f: Fighter, panel: Panel): void {
+    this.numberFields(f).forEach((field, i) => (field.value = panel.numbers[i] ?? ""));
+    setSelectPosition(this.weaponList(f), false, panel.weapon);
+    setSelectPosition(this.armourClass(f), true, panel.armourClass);
+    setSelectPosition(this.protection(f), true, panel.protection);
     byId<HTMLInputElement>(`f${f}-alt`).checked = panel.alternative;
     this.showArmourList(f);
-    this.modes.setChoices(f, panel.modeChoices);
   }
 
   // "Altenativ": the protection list while ticked, the armour-class list otherwise.
@@ -279,28 +277,36 @@ class Page {
   // --- what the user does ---
   private apply(f: Fighter): void {
     const answer = this.core.apply(f, this.panel(f));
-    this.update(answer.state);
-    if (answer.openDialog !== null) this.modes.show(f, answer.openDialog);
-    if (answer.message !== null) void this.boxes.show(answer.message);
+    this.update(answer);
+    this.act(answer.effects);
   }
 
-  private confirmMode(f: Fighter, dialog: number, mode: number | null): void {
-    this.update(this.core.confirmMode(f, dialog, mode));
+  private act(effects: Effect[]): void {
+    for (const effect of effects) {
+      if (effect.kind === "box") void this.boxes.show(effect);
+      else this.modes.show(effect.fighter, effect.modeDialog);
+    }
   }
 
   private round(): void {
-    if (!this.state.roundEnabled) return;
-    const answer = this.core.round();
-    this.update(answer.state);
-    byId("announce").textContent = answer.announcement;
-    for (const message of answer.messages) void this.boxes.show(message);
+    if (!this.view.roundButtonEnabled) return;
+    const answer = this.core.playRound();
+    this.update(answer);
+    // The live region says the round line and each attack, as separate sentences.
+    byId("announce").replaceChildren(...[answer.roundLine, ...answer.sentences].map((line) => {
+      const p = document.createElement("p");
+      p.textContent = line;
+      return p;
+    }));
+    this.act(answer.effects);
   }
 
   private undo(): void {
-    if (this.state.canUndo) this.update(this.core.undo());
+    if (this.view.canTakeBack) this.update(this.core.takeBack());
   }
 
   private command(command: string): void {
+    const notices = this.catalogue.notices;
     switch (command) {
       case "new": this.update(this.core.newFight()); this.showFileName(null); break;
       case "open": byId<HTMLInputElement>("openFile").click(); break;
@@ -308,8 +314,8 @@ class Page {
       case "undo": this.undo(); break;
       case "log": this.showLog(); break;
       case "forecast": this.toggleForecast(); break;
-      case "limits": void this.boxes.show(this.texts.notices.limits); break;
-      case "copyright": void this.boxes.show(this.texts.notices.copyright); break;
+      case "limits": void this.boxes.show(box(notices.knownLimitsCaption, notices.knownLimits)); break;
+      case "copyright": void this.boxes.show(box(notices.copyrightCaption, notices.copyright)); break;
     }
   }
 
@@ -324,23 +330,25 @@ class Page {
     else if (key === "l") { event.preventDefault(); this.showLog(); }
   }
 
-  // --- showing the state ---
-  private update(state: State): void {
-    this.state = state;
+  // --- showing the fight ---
+  private update(view: View): void {
+    this.view = view;
     this.render();
     this.keepCopy();
   }
 
   private render(): void {
-    const state = this.state;
+    const view = this.view;
     for (const cell of document.querySelectorAll<HTMLElement>("#events td[data-n]")) {
-      cell.textContent = state.numbers[Number(cell.dataset.n)] ?? "";
+      const text = String(view.numbers[Number(cell.dataset.n)]);
+      if (cell.textContent !== text) cell.textContent = text;
     }
-    byId("roundLine").textContent = state.roundLine;
-    byId<HTMLButtonElement>("round").disabled = !state.roundEnabled;
-    for (const f of FIGHTERS) byId(`f${f}-damage`).textContent = state.panels[f - 1].damageText;
+    byId("roundLine").textContent = view.roundLine;
+    byId<HTMLButtonElement>("round").disabled = !view.roundButtonEnabled;
+    for (const f of FIGHTERS) byId(`f${f}-damage`).textContent = view.damageTexts[f - 1];
+    this.modes.showChoices(view.modeChoices);
     const undo = document.querySelector<HTMLElement>('[data-command="undo"]');
-    undo?.setAttribute("aria-disabled", String(!state.canUndo));
+    undo?.setAttribute("aria-disabled", String(!view.canTakeBack));
     if (byId<HTMLDialogElement>("log").open) this.fillLog();
     this.askForecast();
   }
@@ -351,40 +359,37 @@ class Page {
     const asked = ++this.forecastAsked;
     byId("forecast").setAttribute("aria-busy", "true");
     this.worker.postMessage({ asked, input: this.core.forecastInput() });
+    // As in the window, a forecast that takes a while says so.
+    clearTimeout(this.forecastSlow);
+    this.forecastSlow = window.setTimeout(() => this.showLines([this.catalogue.forecast.computing]), 250);
   }
 
-  private showForecast(answer: ForecastAnswer): void {
-    const section = byId("forecast");
-    section.setAttribute("aria-busy", "false");
-    const lines = byId("forecastLines");
-    lines.replaceChildren(...[...(answer.message !== null ? [answer.message] : []), ...answer.lines].map((line) => {
+  private showLines(lines: string[]): void {
+    byId("forecastLines").replaceChildren(...lines.map((line) => {
       const p = document.createElement("p");
       p.textContent = line;
       return p;
     }));
-    const chart = byId("forecastChart");
-    chart.hidden = answer.chart === null || answer.chart.bars.length === 0;
-    if (answer.chart !== null) {
-      byId("chartCaption").textContent = answer.chart.caption;
-      const largest = Math.max(...answer.chart.bars.map((bar) => bar.share), 0);
-      byId("chartBars").replaceChildren(...answer.chart.bars.map((bar) => {
-        const item = document.createElement("li");
-        const label = document.createElement("span");
-        label.textContent = bar.label;
-        const track = document.createElement("span");
-        const fill = document.createElement("span");
-        fill.className = "bar";
-        fill.style.display = "block";
-        fill.style.width = `${largest > 0 ? (100 * bar.share) / largest : 0}%`;
-        track.append(fill);
-        track.setAttribute("aria-hidden", "true");
-        const value = document.createElement("span");
-        value.className = "value";
-        value.textContent = bar.text;
-        item.append(label, track, value);
-        return item;
-      }));
-    }
+  }
+
+  private showForecast(answer: ForecastAnswer): void {
+    clearTimeout(this.forecastSlow);
+    byId("forecast").setAttribute("aria-busy", "false");
+    this.showLines(answer.message !== undefined ? [answer.message] : [...(answer.lines ?? []), ...(answer.notes ?? [])]);
+    const bars = answer.bars ?? [];
+    byId("forecastChart").hidden = bars.length === 0;
+    if (bars.length === 0) return;
+    byId("chartCaption").textContent = answer.chartCaption ?? "";
+    byId("chartDescription").textContent = answer.chartDescription ?? "";
+    const largest = Math.max(...bars.map((bar) => bar.share));
+    byId("chartBars").replaceChildren(...bars.map((bar) => {
+      const column = document.createElement("span");
+      column.className = "bar";
+      column.style.height = `${largest > 0 ? (100 * bar.share) / largest : 0}%`;
+      return column;
+    }));
+    byId("chartFirst").textContent = bars[0].label;
+    byId("chartLast").textContent = bars.length > 1 ? bars[bars.length - 1].label : "";
   }
 
   private toggleForecast(): void {
@@ -407,10 +412,10 @@ class Page {
     const table = byId<HTMLTableElement>("logTable");
     const head = document.createElement("thead");
     const headRow = head.insertRow();
-    for (const header of log.headers) {
+    for (const heading of log.headings) {
       const th = document.createElement("th");
       th.scope = "col";
-      th.textContent = header;
+      th.textContent = heading;
       headRow.append(th);
     }
     const body = document.createElement("tbody");
@@ -424,36 +429,29 @@ class Page {
   }
 
   private async copyLog(): Promise<void> {
-    const text = this.core.logTabSeparated();
     try {
-      await navigator.clipboard.writeText(text);
+      await navigator.clipboard.writeText(this.core.log().tabSeparated);
     } catch {
       // Without the clipboard permission there is nothing to copy into; the table stays.
     }
   }
 
   private saveLog(): void {
-    download(this.core.logCsv(), "kampfverlauf.csv", "text/csv");
+    download(this.core.log().csv, "kampfverlauf.csv", "text/csv");
   }
 
   // --- fight files and the recovery copy ---
-  private fightText(): string {
-    return this.core.save([this.storedPanel(1), this.storedPanel(2)]);
-  }
-
   // The line naming the fight's file, as the window shows it.
-  private fileName: string | null = null;
-
   private showFileName(name: string | null): void {
     this.fileName = name;
-    byId("fileLine").textContent = name === null ? "" : `Datei: ${name}`;
+    byId("fileLine").textContent = name === null ? "" : this.catalogue.fileLinePrefix + name;
   }
 
   private saveFight(): void {
-    const name = this.fileName ?? "kampf.kampf";
-    download(this.fightText(), name, "application/json");
+    const name = this.fileName ?? `kampf${this.catalogue.fightFileSuffix}`;
+    download(this.core.save(this.panels()), name, "application/json");
     this.showFileName(name);
-    localStorage.removeItem(RECOVERY_KEY);
+    this.keepCopy();
   }
 
   private async openChosenFile(): Promise<void> {
@@ -461,38 +459,42 @@ class Page {
     const file = input.files?.[0];
     input.value = "";
     if (file === undefined) return;
-    if (this.openText(await file.text())) this.showFileName(file.name);
+    if (this.openText(await file.text(), file.name, false)) this.showFileName(file.name);
   }
 
-  private openText(text: string): boolean {
-    const answer = this.core.open(text);
-    if (answer.error !== null) {
-      void this.boxes.show(answer.error);
+  private openText(text: string, fileName: string, recovery: boolean): boolean {
+    const answer = this.core.open(text, fileName, recovery);
+    if (!answer.ok) {
+      this.act(answer.effects);
       return false;
     }
     this.modes.closeAll();
-    for (const f of FIGHTERS) this.showPanel(f, answer.state.panels[f - 1]);
-    this.update(answer.state);
+    for (const f of FIGHTERS) this.showPanel(f, answer.panels[f - 1]);
+    this.update(answer);
+    this.act(answer.effects);
     return true;
   }
 
   private keepCopy(): void {
     try {
-      localStorage.setItem(RECOVERY_KEY, this.fightText());
+      const copy = this.core.recoveryCopy(this.panels());
+      if (copy.keep) localStorage.setItem(RECOVERY_KEY, copy.text);
+      else localStorage.removeItem(RECOVERY_KEY);
     } catch {
       // Storage full or switched off: the page goes on without a copy.
     }
   }
 
   async offerRecovery(copy: string | null): Promise<void> {
-    // A copy of the untouched page is nothing to offer.
-    if (copy === null || copy === this.fightText()) return;
-    if (await this.boxes.show(this.texts.recoveryQuestion)) {
-      if (!this.openText(copy)) localStorage.removeItem(RECOVERY_KEY);
-    } else {
-      localStorage.removeItem(RECOVERY_KEY);
-    }
+    if (copy === null) return;
+    const notices = this.catalogue.notices;
+    const question: Box = { kind: "box", caption: notices.recoveryCaption, text: notices.recoveryQuestion, buttons: "yesNo" };
+    if (!(await this.boxes.show(question)) || !this.openText(copy, "", true)) localStorage.removeItem(RECOVERY_KEY);
   }
+}
+
+function box(caption: string, text: string): Box {
+  return { kind: "box", caption, text, buttons: "okCancel" };
 }
 
 function download(text: string, name: string, type: string): void {
@@ -509,7 +511,7 @@ function download(text: string, name: string, type: string): void {
 async function start(): Promise<void> {
   const copy = localStorage.getItem(RECOVERY_KEY);
   const core = await Core.load();
-  const page = new Page(core, core.texts());
+  const page = new Page(core, core.catalogue());
   byId("main").setAttribute("aria-busy", "false");
   document.documentElement.dataset.ready = "true";
   await page.offerRecovery(copy);

@@ -4,7 +4,7 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
@@ -20,23 +20,26 @@ let server, url, browser, texts;
 before(async () => {
   ({ server, url } = await startServer());
   browser = await startBrowser();
-  texts = (await loadCore()).call("kg_texts");
+  texts = (await loadCore()).call({ op: "catalogue" });
 });
 after(async () => {
   await browser?.close();
   server?.close();
 });
 
-// Each test gets its own page with empty storage.
+// Each test gets its own browser context: empty storage, no service worker yet.
 async function freshPage(viewport) {
-  const opened = await openPage(browser.context, url, viewport);
-  await opened.page.evaluate(() => localStorage.clear());
-  return opened;
+  const context = await browser.newContext();
+  const opened = await openPage(context, url, viewport);
+  return { ...opened, context };
 }
 
-function panel(numberTexts = DEFAULTS, extra = {}) {
-  return { numberTexts, weaponIndex: null, armourClassIndex: null, protectionIndex: null, alternative: false, ...extra };
+function panel(numbers = DEFAULTS, extra = {}) {
+  return { numbers, weapon: null, armourClass: null, protection: null, alternative: false, ...extra };
 }
+
+const apply = (core, fighter, entries) => core.call({ op: "apply", fighter, panel: entries });
+const numbersOf = (view) => view.numbers.map(String);
 
 async function typeFields(page, n, values) {
   for (let i = 0; i < FIELDS.length; ++i) {
@@ -70,7 +73,7 @@ describe("the page in Chromium", () => {
     assert.deepEqual(await events.getByRole("rowheader").allTextContents(),
       ["Kämpfer 1:", "Kämpfer 2:", "Kämpfer 1:", "Kämpfer 2:", "Kämpfer 1:", "Kämpfer 2:", "Kämpfer 1:", "Kämpfer2:"]);
     assert.equal(await events.getByRole("cell", { name: "0" }).count(), 26);
-    assert.equal((await shownNumbers(page)).roundLine, (await loadCore()).call("kg_state").roundLine);
+    assert.equal((await shownNumbers(page)).roundLine, texts.roundLineAtStart);
     assert.deepEqual(await page.getByRole("menubar").getByRole("menuitem").allTextContents(), ["Datei", "Kampf", "Hilfe"]);
 
     // The window's tab order in each panel; fighter 2's begins at its button, AP before LP.
@@ -101,7 +104,7 @@ describe("the page in Chromium", () => {
     const entries = ["20", " -5", "12", "11", "abc", "70", "70"];
     await typeFields(page, 1, entries);
     await applyButton(page, 1).press("Enter");
-    const expected = core.call("kg_apply", 1, JSON.stringify(panel(entries))).message;
+    const [expected] = apply(core, 1, panel(entries)).effects;
     const box = alertBox(page);
     await box.waitFor();
     assert.equal(await box.getAttribute("aria-labelledby") !== null, true);
@@ -114,33 +117,37 @@ describe("the page in Chromium", () => {
     await closeBox(page);
     // LP, AP and both values were stored, Stärke and what follows were not: one round shows it.
     await rounds(page, 1);
-    core.call("kg_round");
-    assert.deepEqual((await shownNumbers(page)).numbers, core.call("kg_state").numbers);
+    assert.deepEqual((await shownNumbers(page)).numbers, numbersOf(core.call({ op: "playRound" })));
     assert.deepEqual(errors, []);
   });
 
   test("a mode dialog is not modal and writes the damage code on OK", async () => {
     const { page, errors } = await freshPage();
     const core = await loadCore();
-    const dialogIndex = texts.dialogs[0].findIndex((d) => d.modes.length === 3);
+    const text = texts.modeDialogs.find((d) => d.fighter === 1 && d.modes.length === 3);
+    const dialogIndex = text.modeDialog;
     const weaponIndex = findDialogWeapon(await loadCore(), dialogIndex);
+    // Fighter 2 needs LP, or the first round ends the fight.
+    await applyButton(page, 2).click();
+    apply(core, 2, panel());
     await chooseWeapon(page, 1, texts.weapons[weaponIndex]);
     await applyButton(page, 1).click();
-    const text = texts.dialogs[0][dialogIndex];
     const dialog = page.getByRole("dialog", { name: text.title });
     await dialog.waitFor();
     assert.deepEqual(await dialog.getByRole("radio").evaluateAll((radios) => radios.map((r) => r.labels[0].textContent.trim())),
       orderedModes(text));
     // The page stays usable: a round while the dialog is open uses the old damage text.
     await rounds(page, 1);
-    assert.equal((await shownNumbers(page)).roundLine, (() => { core.call("kg_round"); return core.call("kg_state").roundLine; })());
+    assert.equal((await shownNumbers(page)).roundLine, core.call({ op: "playRound" }).roundLine);
     assert.equal(await fighter(page, 1).getByLabel("Schaden:").textContent(), "0");
     await dialog.getByRole("radio", { name: text.modes[2], exact: true }).check();
     await dialog.getByRole("button", { name: "OK" }).click();
     await dialog.waitFor({ state: "hidden" });
-    const state = core.call("kg_confirm_mode", 1, dialogIndex, 2);
-    assert.equal(await fighter(page, 1).getByLabel("Schaden:").textContent(), state.panels[0].damageText);
-    assert.notEqual(state.panels[0].damageText, "0");
+    apply(core, 1, panel(DEFAULTS, { weapon: weaponIndex }));
+    core.call({ op: "selectMode", fighter: 1, modeDialog: dialogIndex, mode: 2 });
+    const view = core.call({ op: "confirmMode", fighter: 1, modeDialog: dialogIndex });
+    assert.equal(await fighter(page, 1).getByLabel("Schaden:").textContent(), view.damageTexts[0]);
+    assert.notEqual(view.damageTexts[0], "0");
     assert.equal(await fighter(page, 2).getByLabel("Schaden:").textContent(), "0");
     // Shown again, the dialog keeps its mode; Escape closes it and writes nothing.
     await applyButton(page, 1).click();
@@ -158,20 +165,19 @@ describe("the page in Chromium", () => {
     const two = ["8", "15", "6", "6", "70", "70", "70"];
     await typeFields(page, 1, one);
     await typeFields(page, 2, two);
-    const weapon = texts.weapons.findIndex((_, i) => core.call("kg_apply", 1, JSON.stringify(panel(one, { weaponIndex: i }))).message === null
-      && core.call("kg_state").panels[0].damageText !== "0");
+    const weapon = texts.weapons.findIndex((_, i) => apply(core, 1, panel(one, { weapon: i })).damageTexts[0] !== "0");
     await chooseWeapon(page, 1, texts.weapons[weapon]);
     await applyButton(page, 1).click();
     await applyButton(page, 2).click();
-    core.call("kg_apply", 2, JSON.stringify(panel(two)));
+    apply(core, 2, panel(two));
     let messages = [];
     for (let round = 1; messages.length === 0; ++round) {
       assert.ok(round < 200, "the fight never ended");
       await roundButton(page).click();
-      const answer = core.call("kg_round");
-      messages = answer.messages;
-      assert.deepEqual(await shownNumbers(page), { numbers: answer.state.numbers, roundLine: answer.state.roundLine });
-      assert.equal(await page.locator("#announce").textContent(), answer.announcement);
+      const answer = core.call({ op: "playRound" });
+      messages = answer.effects;
+      assert.deepEqual(await shownNumbers(page), { numbers: numbersOf(answer), roundLine: answer.roundLine });
+      assert.deepEqual(await page.locator("#announce p").allTextContents(), [answer.roundLine, ...answer.sentences]);
     }
     for (const message of messages) {
       await page.getByRole("alertdialog", { name: message.caption }).waitFor();
@@ -217,6 +223,8 @@ describe("the page in Chromium", () => {
     await typeFields(page, 1, ["12", "14", "12", "9"]);
     await typeFields(page, 2, ["13", "15", "10", "11"]);
     await fighter(page, 2).getByRole("combobox", { name: "Rüstklasse" }).selectOption({ index: 3 });
+    await chooseWeapon(page, 1, texts.weapons[2]);
+    await chooseWeapon(page, 2, texts.weapons[0]);
     await applyButton(page, 1).click();
     await applyButton(page, 2).click();
     await rounds(page, 1);
@@ -227,6 +235,7 @@ describe("the page in Chromium", () => {
     const { bytes } = await downloadText(page, () => menu(page, "Datei", "Kampf speichern"));
     const dir = mkdtempSync(join(tmpdir(), "kampf-forecast-"));
     writeFileSync(join(dir, "f.kampf"), bytes);
+    after(() => rmSync(dir, { recursive: true, force: true }));
     const native = JSON.parse(execFileSync(kampfprognose, ["--datei", join(dir, "f.kampf"), "--json"], { encoding: "utf8" }));
     // The first four lines: only fighter 1 loses, only fighter 2, both, no end possible.
     const shown = lines.map((line) => line.match(/(-?\d+),(\d) %$/)).filter(Boolean).slice(0, 4)
@@ -243,17 +252,17 @@ describe("the page in Chromium", () => {
     const core = await loadCore();
     await applyButton(page, 1).click();
     await applyButton(page, 2).click();
-    core.call("kg_apply", 1, JSON.stringify(panel()));
-    core.call("kg_apply", 2, JSON.stringify(panel()));
+    apply(core, 1, panel());
+    apply(core, 2, panel());
     await rounds(page, 4);
-    for (let i = 0; i < 4; ++i) core.call("kg_round");
+    for (let i = 0; i < 4; ++i) core.call({ op: "playRound" });
     await menu(page, "Kampf", "Kampfverlauf…");
     const log = page.getByRole("dialog", { name: "Kampfverlauf" });
     await log.waitFor();
     assert.equal(await log.locator("tbody tr").count(), 4);
     const { name, bytes } = await downloadText(page, () => log.getByRole("button", { name: "Speichern…" }).click());
     assert.match(name, /\.csv$/);
-    assert.deepEqual(bytes, Buffer.from(core.call("kg_log_csv").text, "utf8"));
+    assert.deepEqual(bytes, Buffer.from(core.call({ op: "log" }).csv, "utf8"));
     // The page is still usable with the log open, and the log follows the fight.
     await rounds(page, 1);
     assert.equal(await log.locator("tbody tr").count(), 5);
@@ -290,18 +299,17 @@ describe("the page in Chromium", () => {
     // A file written by the desktop program.
     const core = await loadCore();
     const desktop = fixture("desktop.kampf");
-    const opened = core.call("kg_open", desktop);
-    assert.equal(opened.error, null);
+    const opened = core.call({ op: "open", text: desktop, fileName: "desktop.kampf" });
+    assert.equal(opened.ok, true);
     await openFile(other, Buffer.from(desktop));
-    await other.waitForFunction((line) => document.getElementById("roundLine").textContent === line, opened.state.roundLine);
-    assert.deepEqual((await shownNumbers(other)).numbers, opened.state.numbers);
+    await other.waitForFunction((line) => document.getElementById("roundLine").textContent === line, opened.roundLine);
+    assert.deepEqual((await shownNumbers(other)).numbers, numbersOf(opened));
     for (const n of [1, 2]) {
-      const stored = opened.state.panels[n - 1];
-      for (let i = 0; i < FIELDS.length; ++i) assert.equal(await field(other, n, FIELDS[i]).inputValue(), stored.numberTexts[i]);
-      assert.equal(await fighter(other, n).getByLabel("Schaden:").textContent(), stored.damageText);
+      for (let i = 0; i < FIELDS.length; ++i) assert.equal(await field(other, n, FIELDS[i]).inputValue(), opened.panels[n - 1].numbers[i]);
+      assert.equal(await fighter(other, n).getByLabel("Schaden:").textContent(), opened.damageTexts[n - 1]);
     }
     await rounds(other, 1);
-    assert.deepEqual((await shownNumbers(other)).numbers, core.call("kg_round").state.numbers);
+    assert.deepEqual((await shownNumbers(other)).numbers, numbersOf(core.call({ op: "playRound" })));
     assert.deepEqual(errors, []);
   });
 
@@ -309,12 +317,14 @@ describe("the page in Chromium", () => {
     const { page, errors } = await freshPage();
     const core = await loadCore();
     await field(page, 2, "Lebenspunkte:").fill("33");
+    await applyButton(page, 1).click();
     await applyButton(page, 2).click();
     await rounds(page, 2);
     const before = await shownNumbers(page);
     for (const bad of ['{"format": "Kampfgenerator-Kampf", "version": 99}', "kein JSON", ""]) {
-      const expected = core.call("kg_open", bad).error;
-      assert.notEqual(expected, null);
+      const answer = core.call({ op: "open", text: bad, fileName: "schlecht.kampf" });
+      assert.equal(answer.ok, false);
+      const [expected] = answer.effects;
       const [chooser] = await Promise.all([page.waitForEvent("filechooser"), menu(page, "Datei", "Kampf öffnen…")]);
       await chooser.setFiles({ name: "schlecht.kampf", mimeType: "application/json", buffer: Buffer.from(bad) });
       await page.getByRole("alertdialog", { name: expected.caption }).waitFor();
@@ -330,9 +340,10 @@ describe("the page in Chromium", () => {
     const { page, errors } = await freshPage();
     await field(page, 1, "Gewandheit:").fill("55");
     await applyButton(page, 1).click();
+    await applyButton(page, 2).click();
     await rounds(page, 2);
     const before = await shownNumbers(page);
-    const question = texts.recoveryQuestion;
+    const question = { caption: texts.notices.recoveryCaption, text: texts.notices.recoveryQuestion };
     await page.reload();
     await page.getByRole("alertdialog", { name: question.caption }).waitFor();
     assert.equal(await alertBox(page).locator("#alert-text").textContent(), question.text);
@@ -351,14 +362,14 @@ describe("the page in Chromium", () => {
   });
 
   test("after the first visit the page works with the network off", async () => {
-    const { page } = await freshPage();
+    const { page, context } = await freshPage();
     await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
       if (!navigator.serviceWorker.controller) {
         await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve, { once: true }));
       }
     });
-    await browser.context.setOffline(true);
+    await context.setOffline(true);
     try {
       await page.reload();
       await page.waitForSelector("html[data-ready=true]");
@@ -367,7 +378,7 @@ describe("the page in Chromium", () => {
       assert.notEqual((await shownNumbers(page)).numbers[0], "0");
       await page.waitForFunction(() => document.querySelectorAll("#forecastLines p").length > 0);
     } finally {
-      await browser.context.setOffline(false);
+      await context.setOffline(false);
     }
   });
 
@@ -385,11 +396,13 @@ describe("the page in Chromium", () => {
       });
       assert.deepEqual(small, []);
       await applyButton(page, 1).click();
+      await applyButton(page, 2).click();
       await rounds(page, 3);
       await menu(page, "Kampf", "Kampfverlauf…");
       assert.equal(await sideways(), 0);
-      // Every control can be reached: the last one scrolls into view and takes a click.
-      await applyButton(page, 2).click();
+      // Every control can be reached: the forecast at the very end scrolls into view.
+      await page.getByRole("region", { name: "Prognose" }).scrollIntoViewIfNeeded();
+      assert.equal(await sideways(), 0);
       assert.deepEqual(errors, []);
     });
   }
@@ -409,11 +422,11 @@ describe("the page in Chromium", () => {
     const core = await loadCore();
     await chooseWeapon(page, 2, texts.weapons[findDialogWeapon(core, 0)]);
     await applyButton(page, 2).click();
-    await page.getByRole("dialog", { name: texts.dialogs[1][0].title }).waitFor();
+    await page.getByRole("dialog", { name: texts.modeDialogs.find((d) => d.fighter === 2 && d.modeDialog === 0).title }).waitFor();
     await check("mode dialog");
     await menu(page, "Hilfe", "Fehler dieses Programmes");
-    await page.getByRole("alertdialog", { name: texts.notices.limits.caption }).waitFor();
-    assert.equal(await alertBox(page).locator("#alert-text").textContent(), texts.notices.limits.text);
+    await page.getByRole("alertdialog", { name: texts.notices.knownLimitsCaption }).waitFor();
+    assert.equal(await alertBox(page).locator("#alert-text").textContent(), texts.notices.knownLimits);
     await check("message box");
     assert.deepEqual(errors, []);
   });
@@ -422,8 +435,8 @@ describe("the page in Chromium", () => {
 // The weapon list position whose take-over opens mode dialog `dialog`, as the core answers.
 function findDialogWeapon(core, dialog) {
   for (let i = 0; i < 59; ++i) {
-    const answer = core.call("kg_apply", 1, JSON.stringify(panel(DEFAULTS, { weaponIndex: i })));
-    if (answer.openDialog === dialog) return i;
+    const answer = apply(core, 1, panel(DEFAULTS, { weapon: i }));
+    if (answer.effects.some((effect) => effect.kind === "modeDialog" && effect.modeDialog === dialog)) return i;
   }
   throw new Error(`no weapon opens dialog ${dialog}`);
 }

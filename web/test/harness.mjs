@@ -2,10 +2,10 @@
 // driven by playwright-core through its executable path (no browser is downloaded), and the
 // rules core loaded into Node beside it, to hold the page to the core's answers.
 import { chromium } from "playwright-core";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
+import { createRequire } from "node:module";
 import { serve } from "../tools/serve.mjs";
 
 export const root = join(dirname(fileURLToPath(import.meta.url)), "../..");
@@ -22,29 +22,25 @@ export async function startServer() {
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
-// A browser with a fresh profile of its own; close() removes the profile.
+// Debian's Chromium with a fresh profile of its own (a new temporary folder, removed at close).
+// Each context of it has its own storage, cache and service workers.
 export async function startBrowser() {
-  const profile = mkdtempSync(join(tmpdir(), "kampf-chromium-"));
-  const context = await chromium.launchPersistentContext(profile, {
+  const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
     headless: true,
     args: chromiumArgs,
-    viewport: { width: 1280, height: 900 },
-    acceptDownloads: true,
-    serviceWorkers: "allow",
   });
-  return {
-    context,
-    async close() {
-      await context.close();
-      rmSync(profile, { recursive: true, force: true });
-    },
-  };
+  const newContext = (options = {}) => browser.newContext({
+    viewport: { width: 1280, height: 900 }, acceptDownloads: true, serviceWorkers: "allow", ...options,
+  });
+  const context = await newContext();
+  return { browser, context, newContext, close: () => browser.close() };
 }
 
 // A page with every console error and uncaught exception collected in `errors`.
 export async function openPage(context, url, viewport) {
   const page = await context.newPage();
+  page.setDefaultTimeout(10_000);
   if (viewport) await page.setViewportSize(viewport);
   const errors = [];
   page.on("console", (message) => { if (message.type() === "error") errors.push(message.text()); });
@@ -54,11 +50,18 @@ export async function openPage(context, url, viewport) {
   return { page, errors };
 }
 
-// The rules core in Node: the same module file the page loads.
+// The rules core in Node: the same module files the page loads. call() sends one request.
 export async function loadCore() {
-  const factory = (await import(pathToFileURL(join(site, "kampfcore.mjs")).href)).default;
-  const module = await factory();
-  const call = (name, ...args) => JSON.parse(module.ccall(name, "string", args.map((a) => (typeof a === "number" ? "number" : "string")), args));
+  // The module is built for the browser first; in Node it finds its own files this way.
+  globalThis.require ??= createRequire(import.meta.url);
+  globalThis.__dirname ??= site;
+  const factory = (await import(pathToFileURL(join(site, "kampf_core.mjs")).href)).default;
+  const module = await factory({ wasmBinary: readFileSync(join(site, "kampf_core.wasm")) });
+  const call = (request) => {
+    const answer = JSON.parse(module.ccall("kampf_call", "string", ["string"], [JSON.stringify(request)]));
+    if (answer.error) throw new Error(answer.error);
+    return answer;
+  };
   return { module, call };
 }
 

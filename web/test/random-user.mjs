@@ -31,7 +31,7 @@ function entry(random) {
 export async function runRandomUser(page, count, seed) {
   const random = sequence(seed);
   const core = await loadCore();
-  const texts = core.call("kg_texts");
+  const texts = core.call({ op: "catalogue" });
   let roundsChecked = 0;
   for (let step = 0; step < count; ++step) {
     // A message box takes every input until it is closed.
@@ -47,10 +47,10 @@ export async function runRandomUser(page, count, seed) {
       if (!enabled) { await menu(page, "Datei", "Neu: Kampf 1 gegen 1"); continue; }
       await roundButton(page).click();
       if (copy !== null) {
-        assert.equal(core.call("kg_open", copy).error, null);
-        const expected = core.call("kg_round");
+        assert.equal(core.call({ op: "open", text: copy, fileName: "", recovery: true }).ok, true);
+        const expected = core.call({ op: "playRound" });
         const shown = await shownNumbers(page);
-        assert.deepEqual(shown, { numbers: expected.state.numbers, roundLine: expected.state.roundLine }, `step ${step}`);
+        assert.deepEqual(shown, { numbers: expected.numbers.map(String), roundLine: expected.roundLine }, `step ${step}`);
         ++roundsChecked;
       }
     } else if (action < 45) {
