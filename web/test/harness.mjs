@@ -76,11 +76,11 @@ export const applyButton = (page, n) => fighter(page, n).getByRole("button", { n
 export const roundButton = (page) => page.getByRole("button", { name: "Eine Runde generieren" });
 export const alertBox = (page) => page.getByRole("alertdialog");
 
-export async function menu(page, top, item) {
+export async function menu(page, top, item, options = {}) {
   await page.getByRole("menubar").getByRole("menuitem", { name: top, exact: true }).click();
   const list = page.getByRole("menu");
   await list.getByRole("menuitem", { name: item, exact: true })
-    .or(list.getByRole("menuitemcheckbox", { name: item, exact: true })).click();
+    .or(list.getByRole("menuitemcheckbox", { name: item, exact: true })).click(options);
 }
 
 export async function chooseWeapon(page, n, caption) {

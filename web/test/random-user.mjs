@@ -36,7 +36,8 @@ export async function runRandomUser(page, count, seed) {
   for (let step = 0; step < count; ++step) {
     // A message box takes every input until it is closed.
     if (await alertBox(page).isVisible()) {
-      await alertBox(page).getByRole("button").nth(random.below(2)).click();
+      const buttons = alertBox(page).getByRole("button");
+      await buttons.nth(random.below(await buttons.count())).click();
       continue;
     }
     const n = 1 + random.below(2);
@@ -83,9 +84,10 @@ export async function runRandomUser(page, count, seed) {
         ["Datei", "Neu: Kampf 1 gegen 1"], ["Kampf", "Letzte Runde zurücknehmen"], ["Kampf", "Prognose anzeigen"],
         ["Kampf", "Kampfverlauf…"], ["Hilfe", "Fehler dieses Programmes"], ["Hilfe", "Copyright"],
       ]);
-      await menu(page, top, item);
+      // A disabled item takes the click and does nothing, as a person may find out.
+      await menu(page, top, item, { force: true });
       const log = page.getByRole("dialog", { name: "Kampfverlauf" });
-      if (await log.isVisible() && random.below(2) === 0) await log.getByRole("button", { name: "Schließen" }).click();
+      if (!(await alertBox(page).isVisible()) && await log.isVisible() && random.below(2) === 0) await log.getByRole("button", { name: "Schließen" }).click();
     }
   }
   return roundsChecked;
