@@ -6,6 +6,8 @@
 #include "platform/application.h"
 #include "platform/message_box.h"
 #include "setup/weapon_catalog.h"
+#include "shell/fight_file_texts.h"
+#include "shell/notices.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,8 +28,6 @@ namespace {
 // The file name line: in the free area below the event panel, under the space that the
 // forecast panel takes, and above the round button.
 constexpr QRect kFileLineRect{632, 626, 385, 16};
-// Larger files are no fight files of this program; reading them would only cost memory.
-constexpr qint64 kMaxFileSize = qint64{64} * 1024 * 1024;
 const QString kRecentKey = QStringLiteral("zuletztGeoeffnet");
 const QString kFilter = QStringLiteral("Kämpfe (*.kampf)");
 
@@ -45,13 +45,6 @@ void showError(const QString& text) {
 
 QSettings settings() {
     return QSettings(QStringLiteral("kampfgenerator"), QStringLiteral("kampfgenerator"));
-}
-
-// A fight with no round, no take-over and no weapon is the window as it starts or after a new
-// fight: nothing worth keeping.
-bool worthKeeping(const SavedFight& fight) {
-    return !fight.history.empty() || !(fight.session == CombatSession{}) ||
-           fight.panels[0].damageText != "0" || fight.panels[1].damageText != "0";
 }
 
 } // namespace
@@ -152,24 +145,20 @@ bool FightFiles::open(const QString& path) {
 }
 
 std::optional<SavedFight> FightFiles::readFile(const QString& path) {
-    const QString head =
-        QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden.\n\n").arg(shownPath(path));
+    const auto fail = [&path](std::string_view reason) {
+        showError(fromUtf8(openErrorText(shownPath(path).toStdString(), reason)));
+        return std::nullopt;
+    };
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showError(head + file.errorString());
-        return std::nullopt;
-    }
-    if (file.size() > kMaxFileSize) {
-        showError(head + QStringLiteral("Sie ist zu groß für eine Kampfdatei."));
-        return std::nullopt;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString().toStdString());
+    if (file.size() > kMaxFightFileSize)
+        return fail(kFileTooLarge);
     const QByteArray bytes = file.readAll();
     auto result =
         readFightFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (const auto* error = std::get_if<FightFileError>(&result)) {
-        showError(head + fromUtf8(error->message));
-        return std::nullopt;
-    }
+    if (const auto* error = std::get_if<FightFileError>(&result))
+        return fail(error->message);
     return std::get<SavedFight>(std::move(result));
 }
 
@@ -195,8 +184,7 @@ bool FightFiles::saveAs() {
 bool FightFiles::saveTo(const QString& path) {
     const QString problem = writeAtomically(path, writeFightFile(program_.captureFight()));
     if (!problem.isEmpty()) {
-        showError(QStringLiteral("Die Datei „%1“ kann nicht gespeichert werden.\n\n%2")
-                      .arg(shownPath(path), problem));
+        showError(fromUtf8(saveErrorText(shownPath(path).toStdString(), problem.toStdString())));
         return false;
     }
     setCurrentFile(path);
@@ -248,8 +236,8 @@ bool FightFiles::offerRecovery() {
     const QString copy = recoveryPath();
     if (!recoveryCopy_ || !QFileInfo::exists(copy))
         return false;
-    if (messageBox(QStringLiteral("Den letzten Kampf wiederherstellen?"),
-                   QStringLiteral("Wiederherstellung"), mb::YesNo) == mb::IdYes) {
+    if (messageBox(fromUtf8(notices::kRecoveryQuestion), fromUtf8(notices::kRecoveryCaption),
+                   mb::YesNo) == mb::IdYes) {
         if (const std::optional<SavedFight> fight = readFile(copy)) {
             // Still unsaved: the copy stays until the fight is saved or a new one begins.
             restore(*fight);
@@ -306,7 +294,7 @@ void FightFiles::showRecent() {
 void FightFiles::setCurrentFile(const QString& path) {
     currentFile_ = path;
     const QString line =
-        path.isEmpty() ? QString() : QStringLiteral("Datei: ") + QFileInfo(path).fileName();
+        path.isEmpty() ? QString() : fromUtf8(kFileLinePrefix) + QFileInfo(path).fileName();
     fileLine_->setText(
         fileLine_->fontMetrics().elidedText(line, Qt::ElideMiddle, kFileLineRect.width()));
     fileLine_->setToolTip(shownPath(path));

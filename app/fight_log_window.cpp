@@ -1,9 +1,9 @@
 #include "app/fight_log_window.h"
 
-#include "app/fight_log_table.h"
 #include "app/tform1.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
+#include "shell/fight_log_table.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -63,7 +63,7 @@ QVariant FightLogModel::data(const QModelIndex& index, int role) const {
         return QString::fromStdString(logCell(rounds_[static_cast<std::size_t>(index.row())],
                                               static_cast<std::size_t>(index.column())));
     }
-    if (role == Qt::TextAlignmentRole && index.column() + 1 < static_cast<int>(kLogColumns))
+    if (role == Qt::TextAlignmentRole && index.column() < static_cast<int>(kLogLoserColumn))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }

@@ -3,9 +3,11 @@
 #include "app/fight_log_window.h"
 #include "app/forecast_panel.h"
 #include "app/tform1.h"
+#include "engine/attack_sentence.h"
 #include "platform/application.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -20,6 +22,10 @@ QAction* addItem(QMenu* menu, const char* name, const QString& caption, QKeySequ
     action->setShortcut(shortcut);
     return action;
 }
+
+// The sentences of the last round: in the free area below the event panel, between the
+// forecast panel and the file name line.
+constexpr QRect kLastRoundRect{632, 562, 385, 62};
 
 } // namespace
 
@@ -42,12 +48,30 @@ FightMenu::FightMenu(TForm1& window)
     connectHandler(takeBack_, &QAction::triggered, &window_, &TForm1::takeBackRound);
     connectHandler(showLog_, &QAction::triggered, this, &FightMenu::showLog);
     connect(showForecast_, &QAction::toggled, forecast_, &ForecastPanel::setShown);
+    lastRound_ = new QLabel(window.centralWidget());
+    lastRound_->setObjectName(QStringLiteral("LetzteRunde1"));
+    lastRound_->setGeometry(kLastRoundRect);
+    lastRound_->setTextFormat(Qt::PlainText);
+    lastRound_->setWordWrap(true);
+    lastRound_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lastRound_->setFocusPolicy(Qt::NoFocus);
+
     connect(&window_, &TForm1::fightChanged, this, &FightMenu::followFight);
     followFight();
 }
 
 void FightMenu::followFight() {
-    takeBack_->setEnabled(!window_.history().empty());
+    const FightHistory& history = window_.history();
+    takeBack_->setEnabled(!history.empty());
+    QString sentences;
+    if (!history.empty()) {
+        const PlayedRound& last = history.rounds().back();
+        const auto [first, second] = roundSentences(last.before, last.after);
+        sentences =
+            QString::fromStdString(first) + QLatin1Char('\n') + QString::fromStdString(second);
+    }
+    lastRound_->setText(sentences);
+    lastRound_->setAccessibleName(sentences);
 }
 
 FightLogWindow& FightMenu::log() {

@@ -1,6 +1,5 @@
 #include "app/forecast_chart.h"
 
-#include <QLocale>
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
@@ -21,14 +20,9 @@ QSize ForecastChart::sizeHint() const {
     return {360, 150};
 }
 
-void ForecastChart::setBars(std::vector<Bar> bars) {
+void ForecastChart::setBars(std::vector<Bar> bars, const QString& description) {
     bars_ = std::move(bars);
-    QStringList parts;
-    for (const Bar& bar : bars_)
-        parts << bar.label + QStringLiteral(": ") +
-                     QLocale(QLocale::German).toString(100.0 * bar.share, 'f', 1) +
-                     QStringLiteral(" %");
-    setAccessibleDescription(parts.join(QStringLiteral("; ")));
+    setAccessibleDescription(description);
     update();
 }
 

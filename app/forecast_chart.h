@@ -11,13 +11,14 @@ namespace kampf {
 class ForecastChart : public QWidget {
 public:
     struct Bar {
-        QString label; // the rounds: "4", "4–6" or "über 30"
+        QString label; // the rounds: "14", "14–16" or "über 40"
         double share = 0.0;
     };
 
     explicit ForecastChart(QWidget* parent);
 
-    void setBars(std::vector<Bar> bars);
+    // The bars and their text for a screen reader.
+    void setBars(std::vector<Bar> bars, const QString& description);
     const std::vector<Bar>& bars() const { return bars_; }
 
     QSize sizeHint() const override;

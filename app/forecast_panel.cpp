@@ -3,12 +3,10 @@
 #include "app/forecast_chart.h"
 #include "app/tform1.h"
 #include "engine/round_report.h"
-#include "forecast/round_bins.h"
+#include "shell/forecast_text.h"
 
 #include <QLabel>
-#include <QLocale>
 #include <QVBoxLayout>
-#include <cmath>
 #include <future>
 #include <new>
 
@@ -16,28 +14,11 @@ namespace kampf {
 
 namespace {
 
-constexpr std::size_t kChartBars = 30;
-
-const QString kComputing = QStringLiteral("wird berechnet …");
-
-QString decimal(double value, int digits) {
-    if (std::isinf(value))
-        return QStringLiteral("unendlich");
-    // Shares are never negative; a rounding remainder must not show as "-0,0".
-    return QLocale(QLocale::German).toString(value == 0.0 ? 0.0 : value, 'f', digits);
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString percent(double share) {
-    return decimal(100.0 * share, 1) + QStringLiteral(" %");
-}
-
-QString binLabel(const RoundBin& bin) {
-    if (bin.openEnded)
-        return QStringLiteral("über %1").arg(bin.first - 1);
-    if (bin.first == bin.last)
-        return QString::number(bin.first);
-    return QStringLiteral("%1–%2").arg(bin.first).arg(bin.last);
-}
+const QString kComputing = toQString(kForecastComputing);
 
 QLabel* addLine(QWidget* parent, QVBoxLayout* layout, const char* name) {
     auto* label = new QLabel(parent);
@@ -56,7 +37,7 @@ void setLine(QLabel* label, const QString& text) {
 
 // One computation: the fight, the change it belongs to and, once done, its odds.
 struct ForecastPanel::Job {
-    FightSetup setup;
+    ForecastInput input;
     std::uint64_t generation = 0;
     ExactOdds odds;
     bool failed = false;
@@ -64,7 +45,7 @@ struct ForecastPanel::Job {
 };
 
 ForecastPanel::ForecastPanel(TForm1& window)
-    : QGroupBox(QStringLiteral("Prognose"), window.centralWidget()), window_(window) {
+    : QGroupBox(toQString(kForecastTitle), window.centralWidget()), window_(window) {
     setObjectName(QStringLiteral("Prognose"));
     setGeometry(kPlace);
     setFocusPolicy(Qt::NoFocus);
@@ -81,8 +62,10 @@ ForecastPanel::ForecastPanel(TForm1& window)
                                                     "KeinEnde", "RundenErwartet"};
     for (std::size_t i = 0; i < lines_.size(); ++i)
         lines_[i] = addLine(numbers_, numbersLayout, kLineNames[i]);
+    notes_ = addLine(numbers_, numbersLayout, "KeinSchaden");
+    notes_->setWordWrap(true);
     chartCaption_ = addLine(numbers_, numbersLayout, "Diagrammtitel");
-    chartCaption_->setText(QStringLiteral("Der Kampf endet in Runde:"));
+    chartCaption_->setText(toQString(kForecastChartCaption));
     chart_ = new ForecastChart(numbers_);
     numbersLayout->addWidget(chart_, 1);
     layout->addWidget(numbers_, 1);
@@ -105,39 +88,31 @@ void ForecastPanel::setShown(bool shown) {
 }
 
 FightSetup ForecastPanel::currentFight() const {
-    FightSetup fight;
-    fight.fighters[0].values = window_.session().fighter1;
-    fight.fighters[1].values = window_.session().fighter2;
-    fight.fighters[0].damageText = window_.damageLabel(1)->text().toStdString();
-    fight.fighters[1].damageText = window_.damageLabel(2)->text().toStdString();
-    return fight;
+    return forecastInput().fight;
 }
 
-QString ForecastPanel::reasonForNoOdds() const {
+ForecastInput ForecastPanel::forecastInput() const {
+    ForecastInput input;
+    const CombatSession& session = window_.session();
+    input.fight.fighters[0].values = session.fighter1;
+    input.fight.fighters[1].values = session.fighter2;
+    input.roundsPlayed = session.roundCount;
     const FightHistory& history = window_.history();
     if (!history.empty()) {
         const RoundReport last(history.rounds().back().after);
-        if (last.fighter1Lost() || last.fighter2Lost())
-            return QStringLiteral("Der Kampf ist entschieden.");
+        input.decided = last.fighter1Lost() || last.fighter2Lost();
     }
-    // A fight put back as a whole, rather than entered, holds its fighters' values.
-    const CombatSession& session = window_.session();
-    const bool ready1 = window_.takenOver(1) || !(session.fighter1 == FighterState{});
-    const bool ready2 = window_.takenOver(2) || !(session.fighter2 == FighterState{});
-    if (!ready1 || !ready2)
-        return QStringLiteral("Noch keine Prognose: Bitte erst für beide Kämpfer "
-                              "„Werte übernehmen“ klicken.");
-    switch (exactOddsLimit(currentFight())) {
-    case ExactOddsLimit::None:
-        break;
-    case ExactOddsLimit::Lp:
-        return QStringLiteral("Keine Prognose: Sie wird nur für LP von -1.000.000 bis 1.000 "
-                              "berechnet.");
-    case ExactOddsLimit::Loss:
-        return QStringLiteral("Keine Prognose: Sie wird nur berechnet, solange ein Treffer "
-                              "höchstens 1.000 LP kostet.");
+    for (int n = 1; n <= 2; ++n) {
+        const auto i = static_cast<std::size_t>(n - 1);
+        input.fight.fighters[i].damageText = window_.damageLabel(n)->text().toStdString();
+        input.takenOver[i] = window_.takenOver(n);
+        input.selectedWeapons[i] = window_.selectedWeapon(n);
     }
-    return {};
+    return input;
+}
+
+QString ForecastPanel::reasonForNoOdds() const {
+    return QString::fromStdString(noForecastReason(forecastInput()));
 }
 
 void ForecastPanel::refresh() {
@@ -154,22 +129,22 @@ void ForecastPanel::refresh() {
         return;
     }
     if (running_ != nullptr) {
-        pending_ = currentFight();
+        pending_ = forecastInput();
         showMessage(kComputing);
         return;
     }
-    launch(currentFight());
+    launch(forecastInput());
 }
 
-void ForecastPanel::launch(FightSetup setup) {
+void ForecastPanel::launch(ForecastInput input) {
     auto job = std::make_shared<Job>();
-    job->setup = std::move(setup);
+    job->input = std::move(input);
     job->generation = generation_;
     std::future<void> done = job->done.get_future();
     running_ = job;
     pool_.start([this, job] {
         try {
-            job->odds = computeExactOdds(job->setup);
+            job->odds = computeExactOdds(job->input.fight);
         } catch (const std::bad_alloc&) {
             job->failed = true;
         }
@@ -189,33 +164,33 @@ void ForecastPanel::collect(const std::shared_ptr<Job>& job) {
     running_.reset();
     if (job->generation == generation_) {
         if (job->failed)
-            showMessage(QStringLiteral("Keine Prognose: Es fehlt an Speicher."));
+            showMessage(toQString(kForecastOutOfMemory));
         else
-            showOdds(job->odds);
+            showOdds(job->odds, job->input);
     }
     if (pending_) {
-        FightSetup next = std::move(*pending_);
+        ForecastInput next = std::move(*pending_);
         pending_.reset();
         launch(std::move(next));
     }
 }
 
-void ForecastPanel::showOdds(const ExactOdds& odds) {
-    setLine(lines_[0], QStringLiteral("Kämpfer 1 verliert: ") + percent(odds.only1Loses));
-    setLine(lines_[1], QStringLiteral("Kämpfer 2 verliert: ") + percent(odds.only2Loses));
-    setLine(lines_[2], QStringLiteral("Beide verlieren: ") + percent(odds.bothLose));
-    setLine(lines_[3], QStringLiteral("Kein Ende möglich: ") + percent(odds.noEnd));
-    setLine(lines_[4],
-            QStringLiteral("Weitere Runden im Mittel: ") + decimal(odds.expectedRounds, 1));
+void ForecastPanel::showOdds(const ExactOdds& odds, const ForecastInput& input) {
+    const ForecastText text = forecastText(odds, input);
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        setLine(lines_[i], QString::fromStdString(text.lines[i]));
+    QStringList notes;
+    for (const std::string& note : text.notes)
+        notes << QString::fromStdString(note);
+    setLine(notes_, notes.join(QLatin1Char('\n')));
+    notes_->setVisible(!notes.isEmpty());
     std::vector<ForecastChart::Bar> bars;
-    if (odds.noEnd < 1.0) {
-        for (const RoundBin& bin : roundBins(odds.roundShares, odds.roundsRest, kChartBars))
-            bars.push_back({binLabel(bin), binShare(odds.roundShares, odds.roundsRest, bin)});
-    }
+    for (const ForecastBar& bar : text.bars)
+        bars.push_back({QString::fromStdString(bar.label), bar.share});
     // A fight that cannot end has no round to chart.
     chartCaption_->setVisible(!bars.empty());
     chart_->setVisible(!bars.empty());
-    chart_->setBars(std::move(bars));
+    chart_->setBars(std::move(bars), QString::fromStdString(text.chartDescription));
     setLine(message_, QString());
     message_->hide();
     numbers_->show();
@@ -227,7 +202,8 @@ void ForecastPanel::showMessage(const QString& message) {
     // No odds of an earlier fight stay behind, not even hidden from sight.
     for (QLabel* line : lines_)
         setLine(line, QString());
-    chart_->setBars({});
+    setLine(notes_, QString());
+    chart_->setBars({}, QString());
     numbers_->hide();
     message_->show();
     if (message != kComputing)

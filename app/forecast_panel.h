@@ -2,6 +2,7 @@
 
 #include "forecast/exact_odds.h"
 #include "forecast/fight_setup.h"
+#include "shell/forecast_text.h"
 
 #include <QGroupBox>
 #include <QRect>
@@ -35,7 +36,7 @@ class ForecastPanel : public QGroupBox {
 
 public:
     // Where the panel stands in the main window's client area.
-    static constexpr QRect kPlace{632, 264, 385, 356};
+    static constexpr QRect kPlace{632, 264, 385, 296};
     // How long the user-interface thread waits for the odds before it says they are coming.
     static constexpr std::chrono::milliseconds kWaitInPlace{10};
 
@@ -55,6 +56,9 @@ public:
     // The fight the next round would play, as the odds take it: both fighters' current values
     // and the two damage texts.
     FightSetup currentFight() const;
+    // The fight with what the forecast says around it: the round counter, whether the fight
+    // is decided, which fighters were taken over and their selected weapons.
+    ForecastInput forecastInput() const;
 
     // Why the fight as it stands has no odds, or an empty text when it has.
     QString reasonForNoOdds() const;
@@ -66,22 +70,23 @@ signals:
 private:
     struct Job;
 
-    void launch(FightSetup setup);
+    void launch(ForecastInput input);
     void collect(const std::shared_ptr<Job>& job);
-    void showOdds(const ExactOdds& odds);
+    void showOdds(const ExactOdds& odds, const ForecastInput& input);
     void showMessage(const QString& message);
 
     TForm1& window_;
     QLabel* message_ = nullptr;
     QWidget* numbers_ = nullptr;
     std::array<QLabel*, 5> lines_{};
+    QLabel* notes_ = nullptr; // why a fighter deals no damage
     QLabel* chartCaption_ = nullptr;
     ForecastChart* chart_ = nullptr;
     QThreadPool pool_;
     std::uint64_t generation_ = 0; // counts the changes of the fight
     std::shared_ptr<Job> running_;
-    std::optional<FightSetup> pending_; // the newest fight, waiting for the running job
-    bool stale_ = false;                // the fight changed while the panel was hidden
+    std::optional<ForecastInput> pending_; // the newest fight, waiting for the running job
+    bool stale_ = false;                   // the fight changed while the panel was hidden
 };
 
 } // namespace kampf

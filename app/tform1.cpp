@@ -1,12 +1,13 @@
 #include "app/tform1.h"
 
-#include "app/notices.h"
 #include "engine/round.h"
 #include "engine/round_report.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
 #include "setup/apply_fighter_values.h"
+#include "setup/panel_fields.h"
 #include "setup/weapon_catalog.h"
+#include "shell/notices.h"
 #include "ui_tform1.h"
 
 #include <QCloseEvent>
@@ -52,6 +53,7 @@ void setLabelText(QLabel* label, const QString& text) {
 TForm1::TForm1(CombatSession& session, Dice& dice)
     : ui_(std::make_unique<Ui::TForm1>()), session_(session), dice_(dice) {
     ui_->setupUi(this);
+    fillPanelsFromTable();
     // A system menu and a close box, but no minimize or maximize button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -89,6 +91,37 @@ TForm1::TForm1(CombatSession& session, Dice& dice)
 
 TForm1::~TForm1() = default;
 
+void TForm1::fillPanelsFromTable() {
+    // The field captions, the texts the fields start with and the armour lists are data that the
+    // web page shows too; both take them from one table.
+    const std::array<std::array<QLabel*, 7>, 2> captions{
+        {{ui_->Label2, ui_->Label3, ui_->Label4, ui_->Label5, ui_->Label6, ui_->Label7,
+          ui_->Label8},
+         {ui_->Label32, ui_->Label33, ui_->Label34, ui_->Label35, ui_->Label38, ui_->Label37,
+          ui_->Label36}}};
+    const std::array<std::array<QLineEdit*, 7>, 2> fields{
+        {{ui_->Edit1, ui_->Edit2, ui_->Edit3, ui_->Edit4, ui_->Edit5, ui_->Edit6, ui_->Edit7},
+         {ui_->Edit16, ui_->Edit15, ui_->Edit17, ui_->Edit18, ui_->Edit19, ui_->Edit20,
+          ui_->Edit21}}};
+    for (std::size_t panel = 0; panel < 2; ++panel) {
+        for (std::size_t row = 0; row < kPanelFields.size(); ++row) {
+            captions[panel][row]->setText(toQString(kPanelFields[row].caption));
+            fields[panel][row]->setText(toQString(kPanelFields[row].initialText));
+        }
+    }
+    // Adding the first item selects it; the lists start with nothing chosen.
+    for (QComboBox* combo : {ui_->ComboBox1, ui_->ComboBox2}) {
+        for (std::string_view item : kArmourClasses)
+            combo->addItem(toQString(item));
+        combo->setCurrentIndex(-1);
+    }
+    for (QComboBox* combo : {ui_->ComboBox3, ui_->ComboBox4}) {
+        for (std::string_view item : kProtections)
+            combo->addItem(toQString(item));
+        combo->setCurrentIndex(-1);
+    }
+}
+
 void TForm1::connectHandlers() {
     connectHandler(ui_->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connectHandler(ui_->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -112,6 +145,11 @@ void TForm1::showAtStart() {
 
 QLabel* TForm1::damageLabel(int fighterNumber) const {
     return panels_[fighterNumber == 1 ? 0 : 1].damage;
+}
+
+std::optional<std::int32_t> TForm1::selectedWeapon(int fighterNumber) const {
+    const int row = selectedRow(panels_[fighterNumber == 1 ? 0 : 1].weapons);
+    return row < 0 ? std::nullopt : std::optional<std::int32_t>(row);
 }
 
 void TForm1::setDamageText(int fighterNumber, std::string_view code) {
@@ -185,11 +223,13 @@ void TForm1::Button1Click() {
     emit fightChanged();
     if (report.fighter1Lost()) {
         ui_->Button1->setEnabled(false);
-        messageBox(notices::kFighter1Lost, notices::kFightOverCaption, mb::OkCancel);
+        messageBox(toQString(notices::kFighter1Lost), toQString(notices::kFightOverCaption),
+                   mb::OkCancel);
     }
     if (report.fighter2Lost()) {
         ui_->Button1->setEnabled(false);
-        messageBox(notices::kFighter2Lost, notices::kFightOverCaption, mb::OkCancel);
+        messageBox(toQString(notices::kFighter2Lost), toQString(notices::kFightOverCaption),
+                   mb::OkCancel);
     }
 }
 
@@ -327,11 +367,12 @@ void TForm1::NeuKampf1gegen11Click() {
 }
 
 void TForm1::berdiesesProgramm1Click() {
-    messageBox(notices::kKnownLimits, notices::kKnownLimitsCaption, mb::OkCancel);
+    messageBox(toQString(notices::kKnownLimits), toQString(notices::kKnownLimitsCaption),
+               mb::OkCancel);
 }
 
 void TForm1::Copyright1Click() {
-    messageBox(notices::kCopyright, notices::kCopyrightCaption, mb::OkCancel);
+    messageBox(toQString(notices::kCopyright), toQString(notices::kCopyrightCaption), mb::OkCancel);
 }
 
 void TForm1::changeEvent(QEvent* event) {

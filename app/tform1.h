@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -71,6 +72,9 @@ public:
     QLabel* damageLabel(int fighterNumber) const;
     void setDamageText(int fighterNumber, std::string_view code) override;
 
+    // The position of the weapon selected in fighter 1's or 2's list, nullopt for none.
+    std::optional<std::int32_t> selectedWeapon(int fighterNumber) const;
+
     // The rounds of the current fight, oldest first; a new fight empties it.
     const FightHistory& history() const { return history_; }
     // The fight as it stands.
@@ -117,6 +121,7 @@ private:
         QLabel* damage;
     };
 
+    void fillPanelsFromTable();
     void connectHandlers();
     void applyPanel(int fighterNumber);
     // Shows a round's 26 numbers and its line in the event panel.

@@ -17,12 +17,19 @@ void rollAttackAndDefence(Dice& dice, FighterState& fighter) {
 
 } // namespace
 
-void applyAttack(const FighterState& attacker, FighterState& defender, std::int32_t netDamage) {
+AttackResult attackResult(const FighterState& attacker, const FighterState& defender) {
     if (attacker.attackTotal <= kAttackThreshold)
+        return AttackResult::Missed;
+    return attacker.attackTotal > defender.defenceTotal ? AttackResult::Hit : AttackResult::Parried;
+}
+
+void applyAttack(const FighterState& attacker, FighterState& defender, std::int32_t netDamage) {
+    const AttackResult result = attackResult(attacker, defender);
+    if (result == AttackResult::Missed)
         return;
     if (attacker.damage > 0)
         defender.ap = wrappingSub(defender.ap, attacker.damage);
-    if (attacker.attackTotal > defender.defenceTotal && netDamage > 0)
+    if (result == AttackResult::Hit && netDamage > 0)
         defender.lp = wrappingSub(defender.lp, netDamage);
 }
 

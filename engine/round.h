@@ -15,6 +15,11 @@ namespace kampf {
 void resolveRound(CombatSession& session, Dice& dice, std::string_view codeText1,
                   std::string_view codeText2);
 
+// How one attack of a round went, read from the totals: 20 or less misses; over 20 and over
+// the defender's defence total hits; over 20 but not over the defence is parried.
+enum class AttackResult { Missed, Parried, Hit };
+AttackResult attackResult(const FighterState& attacker, const FighterState& defender);
+
 // The attack rule for one attacker against its defender. An attack total of 20 or less
 // misses; over 20 it costs the defender AP by the full damage (if over 0), and if it also
 // beats the defence total it is a hit and costs LP by the net damage (if over 0).

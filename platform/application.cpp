@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include "platform/exception_text.h"
 #include "platform/message_box.h"
 
 #include <QLibraryInfo>
@@ -20,12 +21,8 @@ QString exceptionMessage(std::exception_ptr error) {
     }
 }
 
-// The display ends a message with a full stop unless it has one; an empty text stays empty.
-QString withFullStop(QString message) {
-    if (!message.isEmpty() && !message.endsWith(u'.')) {
-        message += u'.';
-    }
-    return message;
+QString withFullStop(const QString& message) {
+    return QString::fromStdString(exceptionDisplayText(message.toStdString()));
 }
 
 } // namespace

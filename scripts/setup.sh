@@ -20,7 +20,8 @@ packages=(
     valgrind bc           # instruction counts for the benchmarks
     desktop-file-utils appstream man-db # checks of the menu entry, AppStream data and man pages
     dpkg-dev file         # the Debian package: dpkg-shlibdeps finds its library dependencies
-    nodejs                # the web edition: its build tools (npm ci) and test runner
+    emscripten            # the web edition's rules core as WebAssembly (web/core/build.sh)
+    nodejs node-acorn     # runs the core's parity test; emcc's optimizer needs acorn
     chromium              # the web edition's end-to-end tests, driven through its executable path
 )
 # Debian's npm is a package of its own; a Node that brings its own npm needs none.

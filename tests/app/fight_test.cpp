@@ -1,6 +1,6 @@
 // The round, the new fight, the end and the notices, driven through the real window.
-#include "app/notices.h"
 #include "platform/message_box.h"
+#include "shell/notices.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/message_box_recorder.h"
 
@@ -117,7 +117,7 @@ TEST_F(Notices, RealBoxOpensModalWithOkAndAbbrechenAndNoIcon) {
     window().findChild<QAction*>("Copyright1")->trigger();
     ASSERT_TRUE(seen.seen);
     EXPECT_EQ(seen.title, "Copyrightvermerk");
-    EXPECT_EQ(seen.text, notices::kCopyright);
+    EXPECT_EQ(seen.text, QString::fromUtf8(notices::kCopyright.data(), notices::kCopyright.size()));
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen.buttons, (QStringList{"Abbrechen", "OK"}));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

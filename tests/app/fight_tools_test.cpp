@@ -1,11 +1,11 @@
 // The window's additions: the forecast panel, the fight log and taking a round back, driven
 // through the real windows. The specified fight must play out the same whatever they show.
-#include "app/fight_log_table.h"
 #include "app/fight_log_window.h"
 #include "app/fight_menu.h"
 #include "app/forecast_panel.h"
 #include "engine/round.h"
 #include "engine/round_report.h"
+#include "shell/fight_log_table.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/message_box_recorder.h"
 

@@ -1,5 +1,6 @@
 #include "tools/kampfprognose/fight_log.h"
 
+#include "engine/round.h"
 #include "tools/kampfprognose/options.h"
 #include "tools/kampfprognose/report.h"
 

@@ -5,13 +5,6 @@
 
 namespace kampf {
 
-AttackResult attackResult(const FighterState& attacker, const FighterState& defender) {
-    constexpr std::int32_t kAttackThreshold = 20;
-    if (attacker.attackTotal <= kAttackThreshold)
-        return AttackResult::Missed;
-    return attacker.attackTotal > defender.defenceTotal ? AttackResult::Hit : AttackResult::Parried;
-}
-
 FightLog playFightLog(const FightSetup& setup, Dice dice, std::int32_t roundLimit) {
     FightLog log;
     CombatSession session = setup.session();

@@ -9,11 +9,6 @@
 
 namespace kampf {
 
-enum class AttackResult { Missed, Parried, Hit };
-
-// How an attack of this round went, read from the totals the round left behind.
-AttackResult attackResult(const FighterState& attacker, const FighterState& defender);
-
 // One round of a logged fight: the session right after it, and each fighter's LP and AP
 // before it, so the log can say what the round cost.
 struct LoggedRound {

@@ -26,6 +26,8 @@ struct ForecastOptions {
     // The LP entered for each fighter, beside the current LP asked for with --jetzt-lpN.
     std::array<std::int32_t, 2> enteredLp{};
     std::array<std::optional<std::int32_t>, 2> currentLp;
+    // The rounds a fight read with --datei has behind it: the round counter of the file.
+    std::optional<std::int32_t> roundsPlayed;
     // How each fighter's weapon is shown: a weapon's caption and mode, or the bare code.
     std::array<std::string, 2> weaponLabels;
     std::uint64_t fights = 0;

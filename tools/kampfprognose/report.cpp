@@ -1,8 +1,10 @@
 #include "tools/kampfprognose/report.h"
 
+#include "engine/attack_sentence.h"
 #include "engine/round_report.h"
 #include "engine/wrapping.h"
 #include "forecast/round_bins.h"
+#include "shell/forecast_text.h"
 #include "tools/kampfprognose/statistics.h"
 #include "tools/kampfprognose/text_table.h"
 
@@ -94,13 +96,15 @@ void writeJson(std::ostream& out, const Json& json) {
 
 // ---- the distribution of rounds
 
-std::string binLabel(const RoundBin& bin) {
-    if (bin.openEnded)
-        return "über " + number(static_cast<std::int64_t>(bin.first) - 1);
-    if (bin.first == bin.last)
-        return number(static_cast<std::int64_t>(bin.first));
-    return number(static_cast<std::int64_t>(bin.first)) + "–" +
-           number(static_cast<std::int64_t>(bin.last));
+// The rounds of the histogram: real round numbers when the fight's past is known (a fresh
+// fight, or one read with --datei), else rounds counted from now.
+std::int32_t roundOffset(const ForecastOptions& options) {
+    return options.roundsPlayed.value_or(0);
+}
+
+std::string_view histogramHeading(const ForecastOptions& options) {
+    const bool fromNow = !options.roundsPlayed && (options.currentLp[0] || options.currentLp[1]);
+    return fromNow ? "Kampfende in weiteren Runden" : "Kampfende mit Runde";
 }
 
 std::string bar(double share, double largest) {
@@ -110,7 +114,8 @@ std::string bar(double share, double largest) {
 }
 
 // The histogram, with a second column of shares (the simulation's) when `other` is given.
-void writeRoundHistogram(std::ostream& out, const std::vector<double>& shares, double rest,
+void writeRoundHistogram(std::ostream& out, const ForecastOptions& options,
+                         const std::vector<double>& shares, double rest,
                          const std::vector<double>* other, double otherRest) {
     const std::vector<RoundBin> bins = roundBins(shares, rest, kMaxBins);
     double largest = 0.0;
@@ -123,7 +128,7 @@ void writeRoundHistogram(std::ostream& out, const std::vector<double>& shares, d
         table.addRow({"Runden", "Anteil", ""});
     for (const RoundBin& bin : bins) {
         const double share = binShare(shares, rest, bin);
-        std::vector<std::string> row{binLabel(bin), percentText(share)};
+        std::vector<std::string> row{roundBinLabel(bin, roundOffset(options)), percentText(share)};
         if (other != nullptr)
             row.push_back(percentText(binShare(*other, otherRest, bin)));
         row.push_back(bar(share, largest));
@@ -248,34 +253,6 @@ std::string damageText(const FighterState& fighter, const FighterSetup& setup) {
     return number(fighter.damage) + " (" + code + ")";
 }
 
-std::string costText(std::int32_t apLoss, std::int32_t lpLoss) {
-    if (apLoss == 0 && lpLoss == 0)
-        return "kein Verlust";
-    std::string text = "verliert " + number(apLoss) + " AP";
-    if (lpLoss != 0)
-        text += " und " + number(lpLoss) + " LP";
-    return text;
-}
-
-std::string attackLine(const FighterState& attacker, const FighterState& defender,
-                       int attackerNumber, std::int32_t apLoss, std::int32_t lpLoss) {
-    const std::string head = fighterName(attackerNumber) + " greift an: ";
-    const std::string total = number(attacker.attackTotal);
-    const std::string target = fighterName(3 - attackerNumber);
-    switch (attackResult(attacker, defender)) {
-    case AttackResult::Missed:
-        return head + "daneben (" + total + " ist nicht über 20)";
-    case AttackResult::Parried:
-        return head + "pariert (" + total + " ist nicht über Abwehr " +
-               number(defender.defenceTotal) + "): " + target + " " + costText(apLoss, lpLoss);
-    case AttackResult::Hit:
-        break;
-    }
-    return head + "Treffer (" + total + " über Abwehr " + number(defender.defenceTotal) +
-           "), Schaden " + number(attacker.damage) + " gegen RK " + number(defender.armour) + ": " +
-           target + " " + costText(apLoss, lpLoss);
-}
-
 void writeRoundText(std::ostream& out, const ForecastOptions& options, const LoggedRound& round) {
     const CombatSession& s = round.after;
     const FighterState& f1 = s.fighter1;
@@ -292,11 +269,11 @@ void writeRoundText(std::ostream& out, const ForecastOptions& options, const Log
     fighterRow(f1, 1);
     fighterRow(f2, 2);
     table.write(out);
-    out << attackLine(f1, f2, 1, wrappingSub(round.apBefore2, f2.ap),
-                      wrappingSub(round.lpBefore2, f2.lp))
+    out << attackSentence(f1, f2, 1, wrappingSub(round.apBefore2, f2.ap),
+                          wrappingSub(round.lpBefore2, f2.lp))
         << '\n';
-    out << attackLine(f2, f1, 2, wrappingSub(round.apBefore1, f1.ap),
-                      wrappingSub(round.lpBefore1, f1.lp))
+    out << attackSentence(f2, f1, 2, wrappingSub(round.apBefore1, f1.ap),
+                          wrappingSub(round.lpBefore1, f1.lp))
         << "\n\n";
 }
 
@@ -328,10 +305,11 @@ void writeOdds(std::ostream& out, const ForecastOptions& options, const ExactOdd
         out << "\nKein Angriff kann je LP kosten: der Kampf endet nie.\n";
         return;
     }
-    out << "\nKampfende mit Runde\n";
-    writeRoundHistogram(out, odds.roundShares, odds.roundsRest, nullptr, 0.0);
+    out << '\n' << histogramHeading(options) << '\n';
+    writeRoundHistogram(out, options, odds.roundShares, odds.roundsRest, nullptr, 0.0);
     if (odds.roundsRest >= kListedRest)
-        out << "(Runde für Runde gerechnet bis Runde " << odds.roundShares.size()
+        out << "(Runde für Runde gerechnet bis Runde "
+            << static_cast<std::int64_t>(odds.roundShares.size()) + roundOffset(options)
             << "; der Rest steht in der letzten Zeile.)\n";
 }
 
@@ -404,14 +382,15 @@ void writeSimulation(std::ostream& out, const ForecastOptions& options, const Ex
             << result.cutOff << " Kämpfe nach " << options.roundLimit
             << " Runden abgebrochen; die Runden im Mittel zählen nur die beendeten.\n";
 
-    out << "\nKampfende mit Runde\n";
+    out << '\n' << histogramHeading(options) << '\n';
     const std::vector<double> shares = simulatedShares(result);
     const double cutOffShare =
         static_cast<double>(result.cutOff) / static_cast<double>(result.fights);
     if (exact != nullptr && exact->noEnd == 0.0)
-        writeRoundHistogram(out, exact->roundShares, exact->roundsRest, &shares, cutOffShare);
+        writeRoundHistogram(out, options, exact->roundShares, exact->roundsRest, &shares,
+                            cutOffShare);
     else
-        writeRoundHistogram(out, shares, cutOffShare, nullptr, 0.0);
+        writeRoundHistogram(out, options, shares, cutOffShare, nullptr, 0.0);
 }
 
 void writeFightLog(std::ostream& out, const ForecastOptions& options, const FightLog& log) {

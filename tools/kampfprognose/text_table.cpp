@@ -1,5 +1,7 @@
 #include "tools/kampfprognose/text_table.h"
 
+#include "shell/german_numbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -27,7 +29,7 @@ std::string decimalText(double value, int digits) {
 }
 
 std::string percentText(double share) {
-    return decimalText(100.0 * share, 2) + " %";
+    return germanPercent(share, 2);
 }
 
 void TextTable::write(std::ostream& out, bool lastColumnLeft) const {

@@ -22,7 +22,8 @@ private:
 
 std::size_t displayWidth(std::string_view text);
 
-// German number forms: "47,50 %", "6,52".
+// German number forms: "47,50 %", "6,52". A share that is not exactly 0 or 1 never reads
+// "0,00 %" or "100,00 %", but "< 0,01 %" or "> 99,99 %".
 std::string percentText(double share);
 std::string decimalText(double value, int digits);
 

@@ -1,5 +1,6 @@
-#include "app/fight_log_table.h"
+#include "shell/fight_log_table.h"
 
+#include "engine/attack_sentence.h"
 #include "engine/round_report.h"
 
 namespace kampf {
@@ -34,7 +35,9 @@ constexpr std::array<std::string_view, kLogColumns> kHeadings{"Runde",
                                                               "Gs K2",
                                                               "Gw K1",
                                                               "Gw K2",
-                                                              "verloren"};
+                                                              "verloren",
+                                                              "Angriff von K1",
+                                                              "Angriff von K2"};
 
 std::string_view loserText(const RoundReport& report) {
     if (report.fighter1Lost() && report.fighter2Lost())
@@ -66,8 +69,10 @@ std::string logCell(const PlayedRound& round, std::size_t column) {
     const RoundReport report(round.after);
     if (column == 0)
         return std::to_string(round.after.roundCount);
-    if (column == kLogColumns - 1)
+    if (column == kLogLoserColumn)
         return std::string(loserText(report));
+    if (column >= kLogFirstSentenceColumn)
+        return roundSentences(round.before, round.after)[column - kLogFirstSentenceColumn];
     return std::to_string(report.number(column - 1));
 }
 

@@ -10,10 +10,13 @@
 
 namespace kampf {
 
-// The fight log as a table of texts: the round number, the round report's 26 numbers and who
-// lost, one row per round. Plain C++, so the bytes of a copied or saved log are tested
-// without a window.
-inline constexpr std::size_t kLogColumns = 28;
+// The fight log as a table of texts: the round number, the round report's 26 numbers, who
+// lost and the sentences of both attacks, one row per round. Plain C++, so the bytes of a
+// copied or saved log are tested without a window, and the web page gets the very same ones.
+inline constexpr std::size_t kLogColumns = 30;
+// The columns after the 26 numbers: who lost, then fighter 1's and fighter 2's attack.
+inline constexpr std::size_t kLogLoserColumn = 27;
+inline constexpr std::size_t kLogFirstSentenceColumn = 28;
 
 // The short German column headings, in column order.
 const std::array<std::string_view, kLogColumns>& logHeadings();
@@ -25,7 +28,7 @@ std::string logCell(const PlayedRound& round, std::size_t column);
 std::array<std::string, kLogColumns> logRow(const PlayedRound& round);
 
 // The whole table with a heading row, cells joined by `separator`, each row ending in
-// `lineEnd`. No cell holds a separator, a quote or a line break, so none is quoted.
+// `lineEnd`. No cell holds a tab, a semicolon, a quote or a line break, so none is quoted.
 std::string logText(const std::vector<PlayedRound>& rounds, char separator,
                     std::string_view lineEnd);
 
