@@ -214,6 +214,7 @@ class Page {
       alternative.addEventListener("change", () => this.showArmourList(fighter));
       byId(`fighter${fighter}`).addEventListener("change", () => this.keepCopy());
       byId(`fighter${fighter}`).addEventListener("input", () => this.keepCopy());
+      weapons.addEventListener("change", () => this.askForecast());
     }
     this.modes = new ModeDialogs(catalogue,
       (fighter, dialog, mode) => this.update(this.core.selectMode(fighter, dialog, mode)),
@@ -358,7 +359,9 @@ class Page {
     if (!this.forecastShown) return;
     const asked = ++this.forecastAsked;
     byId("forecast").setAttribute("aria-busy", "true");
-    this.worker.postMessage({ asked, input: this.core.forecastInput() });
+    // The forecast also says when a fighter has no weapon chosen in the panel.
+    const input = { ...this.core.forecastInput(), selectedWeapons: FIGHTERS.map((f) => selectPosition(this.weaponList(f), false)) };
+    this.worker.postMessage({ asked, input });
     // As in the window, a forecast that takes a while says so.
     clearTimeout(this.forecastSlow);
     this.forecastSlow = window.setTimeout(() => this.showLines([this.catalogue.forecast.computing]), 250);
