@@ -44,20 +44,27 @@ try {
     await region.getByRole("listbox", { name: "Waffe:" }).selectOption({ index: 2 });
     await region.getByRole("button", { name: "Werte übernehmen" }).click();
   }
-  const clicks = await page.evaluate(async () => {
+  const clickRounds = () => page.evaluate(async () => {
     const button = document.getElementById("round");
     const times = [];
+    const handler = [];
     for (let i = 0; i < 200; ++i) {
       const start = performance.now();
       button.click();
+      handler.push(performance.now() - start);
       await new Promise((resolve) => requestAnimationFrame(() => resolve()));
       times.push(performance.now() - start);
       await new Promise((resolve) => setTimeout(resolve, 5));
     }
-    return times;
+    return { times, handler };
   });
+  const { times: clicks, handler } = await clickRounds();
   const forecastShown = await page.evaluate(() => !document.getElementById("forecast").hidden);
-  console.log(`click to painted: median ${ms(median(clicks))} of ${clicks.length}, slowest ${ms(Math.max(...clicks))} (forecast shown: ${forecastShown})`);
+  console.log(`click to painted: median ${ms(median(clicks))} of ${clicks.length}, slowest ${ms(Math.max(...clicks))} (forecast shown: ${forecastShown}); the click's own work: median ${ms(median(handler))}`);
+  await page.getByRole("menuitem", { name: "Kampf", exact: true }).click();
+  await page.getByRole("menuitemcheckbox", { name: "Prognose anzeigen" }).click();
+  const hidden = await clickRounds();
+  console.log(`the same with the forecast hidden: median ${ms(median(hidden.times))}, the click's own work ${ms(median(hidden.handler))}`);
 
   const core = await loadCore();
   const fighterPanel = { numbers: ["100", "100", "10", "10", "70", "70", "70"], weapon: 2, armourClass: null, protection: null, alternative: false };

@@ -478,7 +478,19 @@ class Page {
     return true;
   }
 
+  // The copy is the whole fight as text, which grows with every round: it is written right
+  // after the change has been painted, not inside the click.
+  private copyDue = false;
+
   private keepCopy(): void {
+    if (this.copyDue) return;
+    this.copyDue = true;
+    requestAnimationFrame(() => setTimeout(() => this.writeCopy(), 0));
+  }
+
+  writeCopy(): void {
+    if (!this.copyDue) return;
+    this.copyDue = false;
     try {
       const copy = this.core.recoveryCopy(this.panels());
       if (copy.keep) localStorage.setItem(RECOVERY_KEY, copy.text);
@@ -517,6 +529,8 @@ async function start(): Promise<void> {
   const page = new Page(core, core.catalogue());
   byId("main").setAttribute("aria-busy", "false");
   document.documentElement.dataset.ready = "true";
+  // Leaving the page writes a copy that is still due.
+  addEventListener("pagehide", () => page.writeCopy());
   await page.offerRecovery(copy);
 }
 
