@@ -12,18 +12,18 @@ const { server, url } = await startServer();
 const browser = await startBrowser();
 try {
   const shoot = async (viewport, name, prepare, fullPage = true) => {
-    const { page, errors } = await openPage(browser.context, url, viewport);
-    await page.evaluate(() => localStorage.clear());
+    const context = await browser.newContext();
+    const { page, errors } = await openPage(context, url, viewport);
     await prepare(page);
     await page.waitForTimeout(300);
     await page.screenshot({ path: join(out, name), fullPage });
     if (errors.length) console.error(name, errors);
-    await page.close();
+    await context.close();
   };
   const fight = async (page) => {
     for (const n of [1, 2]) {
       const region = page.getByRole("region", { name: `Kämpfer ${n}:` });
-      await region.getByRole("listbox", { name: "Waffe:" }).selectOption({ index: n === 1 ? 8 : 2 });
+      await region.getByRole("listbox", { name: "Waffe:" }).selectOption({ index: n === 1 ? 2 : 0 });
       await region.getByRole("combobox", { name: "Rüstklasse" }).selectOption({ index: n + 1 });
       await region.getByRole("button", { name: "Werte übernehmen" }).click();
     }
