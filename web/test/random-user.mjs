@@ -28,6 +28,18 @@ function entry(random) {
   }
 }
 
+// A click as a person makes it: when one of the page's own dialogs (a mode dialog, the log)
+// lies over the target, close the dialogs first.
+async function click(page, target) {
+  try {
+    await target.click({ timeout: 2000 });
+  } catch (error) {
+    if (!String(error).includes("intercepts pointer events")) throw error;
+    for (const close of await page.getByRole("dialog").getByRole("button", { name: "Schließen" }).all()) await close.click();
+    await target.click();
+  }
+}
+
 export async function runRandomUser(page, count, seed) {
   const random = sequence(seed);
   const core = await loadCore();
@@ -46,7 +58,7 @@ export async function runRandomUser(page, count, seed) {
       const copy = await page.evaluate((key) => localStorage.getItem(key), RECOVERY_KEY);
       const enabled = await roundButton(page).isEnabled();
       if (!enabled) { await menu(page, "Datei", "Neu: Kampf 1 gegen 1"); continue; }
-      await roundButton(page).click();
+      await click(page, roundButton(page));
       if (copy !== null) {
         assert.equal(core.call({ op: "open", text: copy, fileName: "", recovery: true }).ok, true);
         const expected = core.call({ op: "playRound" });
@@ -64,17 +76,24 @@ export async function runRandomUser(page, count, seed) {
       const select = fighter(page, n).getByRole("combobox", { name: which });
       if (await select.count()) await select.selectOption({ index: 1 + random.below(which === "Rüstklasse" ? 7 : 11) });
     } else if (action < 64) {
-      await fighter(page, n).getByRole("checkbox", { name: "Altenativ" }).click();
+      await click(page, fighter(page, n).getByRole("checkbox", { name: "Altenativ" }));
     } else if (action < 78) {
-      await applyButton(page, n).click();
+      await click(page, applyButton(page, n));
     } else if (action < 88) {
       const dialogs = page.getByRole("dialog").filter({ has: page.getByRole("radio") });
       const open = await dialogs.count();
       if (open > 0) {
         const dialog = dialogs.nth(random.below(open));
         const radios = dialog.getByRole("radio");
-        if (random.below(4) > 0) await radios.nth(random.below(await radios.count())).check();
-        await dialog.getByRole("button", { name: random.below(5) > 0 ? "OK" : "Schließen" }).click();
+        const mode = random.below(4) > 0 ? random.below(await radios.count()) : null;
+        const button = random.below(5) > 0 ? "OK" : "Schließen";
+        try {
+          if (mode !== null) await radios.nth(mode).check({ timeout: 2000 });
+          await dialog.getByRole("button", { name: button }).click({ timeout: 2000 });
+        } catch (error) {
+          // Another dialog lies over this one: a person would use the one on top.
+          if (!String(error).includes("intercepts pointer events")) throw error;
+        }
       }
     } else if (action < 91) {
       await roundButton(page).focus();
