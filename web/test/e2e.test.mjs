@@ -235,8 +235,12 @@ describe("the page in Chromium", () => {
     const { bytes } = await downloadText(page, () => menu(page, "Datei", "Kampf speichern"));
     const dir = mkdtempSync(join(tmpdir(), "kampf-forecast-"));
     writeFileSync(join(dir, "f.kampf"), bytes);
-    after(() => rmSync(dir, { recursive: true, force: true }));
-    const native = JSON.parse(execFileSync(kampfprognose, ["--datei", join(dir, "f.kampf"), "--json"], { encoding: "utf8" }));
+    let native;
+    try {
+      native = JSON.parse(execFileSync(kampfprognose, ["--datei", join(dir, "f.kampf"), "--json"], { encoding: "utf8" }));
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
     // The first four lines: only fighter 1 loses, only fighter 2, both, no end possible.
     const shown = lines.map((line) => line.match(/(-?\d+),(\d) %$/)).filter(Boolean).slice(0, 4)
       .map((m) => Number(`${m[1]}.${m[2]}`));
