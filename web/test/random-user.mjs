@@ -55,7 +55,9 @@ export async function runRandomUser(page, count, seed) {
     const n = 1 + random.below(2);
     const action = random.below(100);
     if (action < 30) {
-      const copy = await page.evaluate((key) => localStorage.getItem(key), RECOVERY_KEY);
+      // The page writes its copy right after the frame that shows a change.
+      const copy = await page.evaluate((key) => new Promise((resolve) => requestAnimationFrame(
+        () => setTimeout(() => resolve(localStorage.getItem(key)), 10))), RECOVERY_KEY);
       const enabled = await roundButton(page).isEnabled();
       if (!enabled) { await menu(page, "Datei", "Neu: Kampf 1 gegen 1"); continue; }
       await click(page, roundButton(page));
