@@ -22,7 +22,12 @@ packages=(
     dpkg-dev file         # the Debian package: dpkg-shlibdeps finds its library dependencies
     emscripten            # the web edition's rules core as WebAssembly (web/core/build.sh)
     nodejs node-acorn     # runs the core's parity test; emcc's optimizer needs acorn
+    chromium              # the web edition's end-to-end tests, driven through its executable path
 )
+# Debian's npm is a package of its own; a Node that brings its own npm needs none.
+if ! command -v npm >/dev/null 2>&1; then
+    packages+=(npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

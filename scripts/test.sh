@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once in the normal build, once under AddressSanitizer,
-# UndefinedBehaviorSanitizer and LeakSanitizer. Any sanitizer report fails its test.
+# UndefinedBehaviorSanitizer and LeakSanitizer. Any sanitizer report fails its test. Then the
+# web edition's tests in Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +19,6 @@ for kind in normal sanitize; do
     [[ $kind == sanitize ]] && dir=build-sanitize
     ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)"
 done
+
+echo "== web edition"
+scripts/test-web.sh

@@ -1,0 +1,110 @@
+// What the browser tests share: the built page served on a free port, Debian's Chromium
+// driven by playwright-core through its executable path (no browser is downloaded), and the
+// rules core loaded into Node beside it, to hold the page to the core's answers.
+import { chromium } from "playwright-core";
+import { readFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+import { createRequire } from "node:module";
+import { serve } from "../tools/serve.mjs";
+
+export const root = join(dirname(fileURLToPath(import.meta.url)), "../..");
+export const site = process.env.KAMPF_WEB_SITE ?? join(root, "build-web/site");
+export const kampfprognose = process.env.KAMPFPROGNOSE ?? join(root, "build/tools/kampfprognose/kampfprognose");
+
+export const chromiumArgs = [
+  "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+  "--disable-background-networking", "--disable-component-update", "--disable-sync",
+];
+
+export async function startServer() {
+  const server = await serve(site, 0);
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// Debian's Chromium with a fresh profile of its own (a new temporary folder, removed at close).
+// Each context of it has its own storage, cache and service workers.
+export async function startBrowser() {
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
+    headless: true,
+    args: chromiumArgs,
+  });
+  const newContext = (options = {}) => browser.newContext({
+    viewport: { width: 1280, height: 900 }, acceptDownloads: true, serviceWorkers: "allow", ...options,
+  });
+  const context = await newContext();
+  return { browser, context, newContext, close: () => browser.close() };
+}
+
+// A page with every console error and uncaught exception collected in `errors`.
+export async function openPage(context, url, viewport) {
+  const page = await context.newPage();
+  page.setDefaultTimeout(10_000);
+  if (viewport) await page.setViewportSize(viewport);
+  const errors = [];
+  page.on("console", (message) => { if (message.type() === "error") errors.push(message.text()); });
+  page.on("pageerror", (error) => errors.push(String(error)));
+  await page.goto(url);
+  await page.waitForSelector("html[data-ready=true]");
+  return { page, errors };
+}
+
+// The rules core in Node: the same module files the page loads. call() sends one request.
+export async function loadCore() {
+  // The module is built for the browser first; in Node it finds its own files this way.
+  globalThis.require ??= createRequire(import.meta.url);
+  globalThis.__dirname ??= site;
+  const factory = (await import(pathToFileURL(join(site, "kampf_core.mjs")).href)).default;
+  const module = await factory({ wasmBinary: readFileSync(join(site, "kampf_core.wasm")) });
+  const call = (request) => {
+    const answer = JSON.parse(module.ccall("kampf_call", "string", ["string"], [JSON.stringify(request)]));
+    if (answer.error) throw new Error(answer.error);
+    return answer;
+  };
+  return { module, call };
+}
+
+export function fixture(name) {
+  return readFileSync(join(root, "web/test/fixtures", name), "utf8");
+}
+
+// --- the page, found as a person or a screen reader finds it ---
+export const fighter = (page, n) => page.getByRole("region", { name: `Kämpfer ${n}:`, exact: true });
+export const field = (page, n, caption) => fighter(page, n).getByRole("textbox", { name: caption, exact: true });
+export const applyButton = (page, n) => fighter(page, n).getByRole("button", { name: "Werte übernehmen" });
+export const roundButton = (page) => page.getByRole("button", { name: "Eine Runde generieren" });
+export const alertBox = (page) => page.getByRole("alertdialog");
+
+export async function menu(page, top, item, options = {}) {
+  await page.getByRole("menubar").getByRole("menuitem", { name: top, exact: true }).click();
+  const list = page.getByRole("menu");
+  await list.getByRole("menuitem", { name: item, exact: true })
+    .or(list.getByRole("menuitemcheckbox", { name: item, exact: true })).click(options);
+}
+
+export async function chooseWeapon(page, n, caption) {
+  await fighter(page, n).getByRole("listbox", { name: "Waffe:" }).getByRole("option", { name: caption, exact: true }).click();
+}
+
+// The 26 numbers and the round line as the event panel shows them, in the panel's order.
+export async function shownNumbers(page) {
+  return page.evaluate(() => {
+    const cells = [...document.querySelectorAll("#events td[data-n]")];
+    const numbers = [];
+    for (const cell of cells) numbers[Number(cell.dataset.n)] = cell.textContent;
+    return { numbers, roundLine: document.getElementById("roundLine").textContent };
+  });
+}
+
+export async function closeBox(page, button = "OK") {
+  const box = alertBox(page);
+  await box.getByRole("button", { name: button, exact: true }).click();
+  await box.waitFor({ state: "hidden" });
+}
+
+export async function downloadText(page, action) {
+  const [download] = await Promise.all([page.waitForEvent("download"), action()]);
+  const path = await download.path();
+  return { name: download.suggestedFilename(), bytes: readFileSync(path) };
+}

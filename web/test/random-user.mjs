@@ -1,0 +1,131 @@
+// A random user in the page: clicks, entries and menu commands drawn from a seeded sequence.
+// After every round the page's numbers must equal what the rules core, given the fight as the
+// page kept it just before, answers for that round; no console error, no uncaught exception.
+//   node web/test/random-user.mjs [ACTIONS=5000] [SEED=1]
+import assert from "node:assert/strict";
+import {
+  alertBox, applyButton, fighter, loadCore, menu, openPage, roundButton, shownNumbers, startBrowser, startServer,
+} from "./harness.mjs";
+
+const FIELDS = ["Lebenspunkte:", "Ausdauerpunkte:", "Erfolgswert Angriff:", "Erfolgswert Abwehr:", "Stärke:", "Geschick:", "Gewandheit:"];
+const RECOVERY_KEY = "kampfgenerator.wiederherstellung";
+
+// xorshift32: the test's own sequence of choices, so that a failing run can be repeated.
+function sequence(seed) {
+  let x = seed >>> 0 || 1;
+  const next = () => {
+    x ^= x << 13; x >>>= 0; x ^= x >>> 17; x ^= x << 5; x >>>= 0;
+    return x / 4294967296;
+  };
+  return { below: (n) => Math.floor(next() * n), pick: (list) => list[Math.floor(next() * list.length)] };
+}
+
+function entry(random) {
+  switch (random.below(10)) {
+    case 0: return random.pick(["", "abc", " 7", "7 ", "2147483648", "-2147483648", "1e3"]);
+    case 1: return String(random.below(200) - 100);
+    default: return String(1 + random.below(random.pick([20, 60, 120])));
+  }
+}
+
+// A click as a person makes it: when one of the page's own dialogs (a mode dialog, the log)
+// lies over the target, close the dialogs first.
+async function click(page, target) {
+  try {
+    await target.click({ timeout: 2000 });
+  } catch (error) {
+    if (!String(error).includes("intercepts pointer events")) throw error;
+    for (const close of await page.getByRole("dialog").getByRole("button", { name: "Schließen" }).all()) await close.click();
+    await target.click();
+  }
+}
+
+export async function runRandomUser(page, count, seed) {
+  const random = sequence(seed);
+  const core = await loadCore();
+  const texts = core.call({ op: "catalogue" });
+  let roundsChecked = 0;
+  for (let step = 0; step < count; ++step) {
+    // A message box takes every input until it is closed.
+    if (await alertBox(page).isVisible()) {
+      const buttons = alertBox(page).getByRole("button");
+      await buttons.nth(random.below(await buttons.count())).click();
+      continue;
+    }
+    const n = 1 + random.below(2);
+    const action = random.below(100);
+    if (action < 30) {
+      // The page writes its copy right after the frame that shows a change.
+      const copy = await page.evaluate((key) => new Promise((resolve) => requestAnimationFrame(
+        () => setTimeout(() => resolve(localStorage.getItem(key)), 10))), RECOVERY_KEY);
+      const enabled = await roundButton(page).isEnabled();
+      if (!enabled) { await menu(page, "Datei", "Neu: Kampf 1 gegen 1"); continue; }
+      await click(page, roundButton(page));
+      if (copy !== null) {
+        assert.equal(core.call({ op: "open", text: copy, fileName: "", recovery: true }).ok, true);
+        const expected = core.call({ op: "playRound" });
+        const shown = await shownNumbers(page);
+        assert.deepEqual(shown, { numbers: expected.numbers.map(String), roundLine: expected.roundLine }, `step ${step}`);
+        ++roundsChecked;
+      }
+    } else if (action < 45) {
+      await fighter(page, n).getByRole("textbox", { name: random.pick(FIELDS), exact: true }).fill(entry(random));
+    } else if (action < 55) {
+      const list = fighter(page, n).getByRole("listbox", { name: "Waffe:" });
+      await list.selectOption({ index: random.below(texts.weapons.length) });
+    } else if (action < 60) {
+      const which = random.below(2) === 0 ? "Rüstklasse" : "Rüstungsschutz";
+      const select = fighter(page, n).getByRole("combobox", { name: which });
+      if (await select.count()) await select.selectOption({ index: 1 + random.below(which === "Rüstklasse" ? 7 : 11) });
+    } else if (action < 64) {
+      await click(page, fighter(page, n).getByRole("checkbox", { name: "Altenativ" }));
+    } else if (action < 78) {
+      await click(page, applyButton(page, n));
+    } else if (action < 88) {
+      const dialogs = page.getByRole("dialog").filter({ has: page.getByRole("radio") });
+      const open = await dialogs.count();
+      if (open > 0) {
+        const dialog = dialogs.nth(random.below(open));
+        const radios = dialog.getByRole("radio");
+        const mode = random.below(4) > 0 ? random.below(await radios.count()) : null;
+        const button = random.below(5) > 0 ? "OK" : "Schließen";
+        try {
+          if (mode !== null) await radios.nth(mode).check({ timeout: 2000 });
+          await dialog.getByRole("button", { name: button }).click({ timeout: 2000 });
+        } catch (error) {
+          // Another dialog lies over this one: a person would use the one on top.
+          if (!String(error).includes("intercepts pointer events")) throw error;
+        }
+      }
+    } else if (action < 91) {
+      await roundButton(page).focus();
+      await page.keyboard.press("Control+z");
+    } else {
+      const [top, item] = random.pick([
+        ["Datei", "Neu: Kampf 1 gegen 1"], ["Kampf", "Letzte Runde zurücknehmen"], ["Kampf", "Prognose anzeigen"],
+        ["Kampf", "Kampfverlauf…"], ["Hilfe", "Fehler dieses Programmes"], ["Hilfe", "Copyright"],
+      ]);
+      // A disabled item takes the click and does nothing, as a person may find out.
+      await menu(page, top, item, { force: true });
+      const log = page.getByRole("dialog", { name: "Kampfverlauf" });
+      if (!(await alertBox(page).isVisible()) && await log.isVisible() && random.below(2) === 0) await log.getByRole("button", { name: "Schließen" }).click();
+    }
+  }
+  return roundsChecked;
+}
+
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const [count = "5000", seed = "1"] = process.argv.slice(2);
+  const { server, url } = await startServer();
+  const browser = await startBrowser();
+  try {
+    const { page, errors } = await openPage(browser.context, url);
+    const started = Date.now();
+    const rounds = await runRandomUser(page, Number(count), Number(seed));
+    assert.deepEqual(errors, []);
+    console.log(`${count} actions, ${rounds} rounds checked against the core, ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}

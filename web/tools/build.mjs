@@ -1,0 +1,62 @@
+// Builds the page into one folder of static files: node tools/build.mjs CORE_DIR OUT_DIR.
+// CORE_DIR holds the rules core as built by web/core (kampf_core.mjs and kampf_core.wasm).
+import { build } from "esbuild";
+import { createHash } from "node:crypto";
+import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { dirname, join, relative } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const web = join(dirname(fileURLToPath(import.meta.url)), "..");
+const root = join(web, "..");
+const [coreDir, outDir] = process.argv.slice(2);
+if (!coreDir || !outDir) {
+  console.error("usage: node tools/build.mjs CORE_DIR OUT_DIR");
+  process.exit(2);
+}
+
+rmSync(outDir, { recursive: true, force: true });
+mkdirSync(outDir, { recursive: true });
+
+const common = { bundle: true, format: "esm", target: "es2022", minify: true, legalComments: "none", logLevel: "warning" };
+await build({ ...common, entryPoints: { main: join(web, "src/main.ts"), worker: join(web, "src/worker.ts") }, outdir: outDir });
+
+for (const file of ["index.html", "style.css"]) copyFileSync(join(web, file), join(outDir, file));
+copyFileSync(join(root, "app/kampfgenerator.svg"), join(outDir, "icon.svg"));
+for (const file of readdirSync(coreDir)) {
+  if (/^kampf_core\.(mjs|wasm)$/.test(file)) copyFileSync(join(coreDir, file), join(outDir, file));
+}
+for (const file of ["kampf_core.mjs", "kampf_core.wasm"]) statSync(join(outDir, file));
+
+// The name, the homepage and the licence come from the project's one identity file, as the
+// desktop program's AppStream data does.
+const identity = JSON.parse(readFileSync(join(root, "packaging/identity.json"), "utf8"));
+const manifest = {
+  id: "./",
+  name: identity.name,
+  short_name: identity.shortName,
+  description: identity.descriptionDe,
+  lang: "de",
+  start_url: "./",
+  scope: "./",
+  display: "standalone",
+  background_color: "#d4d0c8",
+  theme_color: "#d4d0c8",
+  icons: [{ src: "icon.svg", sizes: "any", type: "image/svg+xml", purpose: "any" }],
+  homepage_url: identity.homepage,
+  license: identity.license,
+};
+writeFileSync(join(outDir, "manifest.webmanifest"), JSON.stringify(manifest, null, 2) + "\n");
+
+// The service worker keeps every file; its cache name changes with their content.
+const files = readdirSync(outDir).filter((f) => statSync(join(outDir, f)).isFile()).sort();
+const hash = createHash("sha256");
+for (const file of files) hash.update(file).update(readFileSync(join(outDir, file)));
+const version = hash.digest("hex").slice(0, 16);
+await build({
+  ...common,
+  entryPoints: [join(web, "src/sw.ts")],
+  outfile: join(outDir, "sw.js"),
+  format: "iife",
+  define: { FILES: JSON.stringify(["./", ...files]), VERSION: JSON.stringify(version) },
+});
+console.log(`built ${relative(process.cwd(), outDir) || "."}: ${files.length + 1} files, version ${version}`);
