@@ -101,12 +101,14 @@ protected:
 
     // Everything the main window shows and holds of the fight: its panels, the fight, the
     // generator, the rounds, the dialogs' choices, and every label's text.
-    std::pair<SavedFight, QStringList> everything() {
+    // The forecast panel has settled first: it follows the fight on a worker of its own.
+    std::pair<SavedFight, std::string> everything() {
+        EXPECT_TRUE(waitForForecast(program()));
         QStringList labels;
         for (QLabel* label : window().findChildren<QLabel*>())
             if (label->window() == &window())
                 labels << label->objectName() + "=" + label->text();
-        return {program().captureFight(), labels};
+        return {program().captureFight(), labels.join('\n').toStdString()};
     }
 };
 
@@ -315,7 +317,9 @@ TEST_F(WeaponComparisonTest, OpeningAndUsingItNeverDrawsAndChangesNothingOfTheFi
     EXPECT_EQ(header->sortIndicatorSection(), Rounds);
     comparison().hide();
 
-    EXPECT_EQ(everything(), before);
+    const auto after = everything();
+    EXPECT_TRUE(after.first == before.first);
+    EXPECT_EQ(after.second, before.second);
     EXPECT_TRUE(boxes.boxes.empty());
     // The main window still plays its rounds while the window is open.
     open();
