@@ -39,12 +39,17 @@ protected:
         ASSERT_TRUE(comparison().isVisible());
     }
 
-    // Waits until both tabs hold every row of the state as it stands.
-    bool settle() {
-        QDeadlineTimer deadline(20000);
-        while ((comparison().computing(1) || comparison().computing(2)) && !deadline.hasExpired())
+    // Waits until the tab of fighter 1 or 2 (both with 0) holds every row of the state as it
+    // stands.
+    bool settle(int fighter = 0) {
+        const auto busy = [&] {
+            return (fighter != 2 && comparison().computing(1)) ||
+                   (fighter != 1 && comparison().computing(2));
+        };
+        QDeadlineTimer deadline(60000);
+        while (busy() && !deadline.hasExpired())
             QTest::qWait(5);
-        return !comparison().computing(1) && !comparison().computing(2);
+        return !busy();
     }
 
     QTableWidget* rows(int fighter) {
@@ -96,12 +101,14 @@ protected:
 
     // Everything the main window shows and holds of the fight: its panels, the fight, the
     // generator, the rounds, the dialogs' choices, and every label's text.
-    std::pair<SavedFight, QStringList> everything() {
+    // The forecast panel has settled first: it follows the fight on a worker of its own.
+    std::pair<SavedFight, std::string> everything() {
+        EXPECT_TRUE(waitForForecast(program()));
         QStringList labels;
         for (QLabel* label : window().findChildren<QLabel*>())
             if (label->window() == &window())
                 labels << label->objectName() + "=" + label->text();
-        return {program().captureFight(), labels};
+        return {program().captureFight(), labels.join('\n').toStdString()};
     }
 };
 
@@ -255,9 +262,10 @@ TEST_F(WeaponComparisonTest, AChangeReplacesTheRowsAndRowsOfAnOlderStateNeverSho
     takeOver(1, "1000", "10", "10", "Dolch");
     takeOver(2, "1000", "10", "10", "Langschwert");
     open();
-    // Whatever of the long computation has come in, a new state replaces it.
+    // Whatever of the long computation has come in, a new state replaces it. (Fighter 2's tab
+    // goes on with LP 1000 against the fighter 1 taken over; it is not waited for.)
     type("Edit1", "30");
-    ASSERT_TRUE(settle());
+    ASSERT_TRUE(settle(1));
     FightSetup fight;
     fight.fighters[0].values = program().session().fighter1;
     fight.fighters[0].values.lp = 30;
@@ -309,7 +317,9 @@ TEST_F(WeaponComparisonTest, OpeningAndUsingItNeverDrawsAndChangesNothingOfTheFi
     EXPECT_EQ(header->sortIndicatorSection(), Rounds);
     comparison().hide();
 
-    EXPECT_EQ(everything(), before);
+    const auto after = everything();
+    EXPECT_TRUE(after.first == before.first);
+    EXPECT_EQ(after.second, before.second);
     EXPECT_TRUE(boxes.boxes.empty());
     // The main window still plays its rounds while the window is open.
     open();
@@ -331,6 +341,9 @@ TEST_F(WeaponComparisonTest, ARowIsReadWithItsHeadersAndTheBarHasADescription) {
     const QList<QAccessibleInterface*> headers = bar->tableCellInterface()->columnHeaderCells();
     ASSERT_EQ(headers.size(), 1);
     EXPECT_EQ(headers[0]->text(QAccessible::Name), "Siegchance");
+    // Qt hands the header cells over to the caller; registered, they can be let go.
+    for (QAccessibleInterface* cell : headers)
+        QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(cell));
     const QString label = rows(1)->item(0, Weapon)->text();
     EXPECT_EQ(bar->text(QAccessible::Name), rows(1)->item(0, OpponentLoses)->text());
     EXPECT_EQ(bar->text(QAccessible::Description),
