@@ -77,7 +77,9 @@ export const roundButton = (page) => page.getByRole("button", { name: "Eine Rund
 export const alertBox = (page) => page.getByRole("alertdialog");
 
 export async function menu(page, top, item, options = {}) {
-  await page.getByRole("menubar").getByRole("menuitem", { name: top, exact: true }).click();
+  const opener = page.getByRole("menubar").getByRole("menuitem", { name: top, exact: true });
+  // A menu left open (a disabled item was clicked) stays open; clicking its title would close it.
+  if ((await opener.getAttribute("aria-expanded")) !== "true") await opener.click();
   const list = page.getByRole("menu");
   await list.getByRole("menuitem", { name: item, exact: true })
     .or(list.getByRole("menuitemcheckbox", { name: item, exact: true })).click(options);
