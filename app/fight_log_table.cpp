@@ -34,7 +34,11 @@ constexpr std::array<std::string_view, kLogColumns> kHeadings{"Runde",
                                                               "Gs K2",
                                                               "Gw K1",
                                                               "Gw K2",
-                                                              "verloren"};
+                                                              "verloren",
+                                                              "Würfel"};
+
+constexpr std::size_t kLoserColumn = 27;
+constexpr std::size_t kDiceColumn = 28;
 
 std::string_view loserText(const RoundReport& report) {
     if (report.fighter1Lost() && report.fighter2Lost())
@@ -66,8 +70,10 @@ std::string logCell(const PlayedRound& round, std::size_t column) {
     const RoundReport report(round.after);
     if (column == 0)
         return std::to_string(round.after.roundCount);
-    if (column == kLogColumns - 1)
+    if (column == kLoserColumn)
         return std::string(loserText(report));
+    if (column == kDiceColumn)
+        return round.draw.source == RollSource::Table ? "Tisch" : "";
     return std::to_string(report.number(column - 1));
 }
 

@@ -10,10 +10,10 @@
 
 namespace kampf {
 
-// The fight log as a table of texts: the round number, the round report's 26 numbers and who
-// lost, one row per round. Plain C++, so the bytes of a copied or saved log are tested
-// without a window.
-inline constexpr std::size_t kLogColumns = 28;
+// The fight log as a table of texts: the round number, the round report's 26 numbers, who
+// lost and where the dice came from ("Tisch" for faces rolled at the table), one row per
+// round. Plain C++, so the bytes of a copied or saved log are tested without a window.
+inline constexpr std::size_t kLogColumns = 29;
 
 // The short German column headings, in column order.
 const std::array<std::string_view, kLogColumns>& logHeadings();

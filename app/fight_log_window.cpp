@@ -2,6 +2,7 @@
 
 #include "app/fight_log_table.h"
 #include "app/tform1.h"
+#include "engine/round_report.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
 
@@ -63,7 +64,8 @@ QVariant FightLogModel::data(const QModelIndex& index, int role) const {
         return QString::fromStdString(logCell(rounds_[static_cast<std::size_t>(index.row())],
                                               static_cast<std::size_t>(index.column())));
     }
-    if (role == Qt::TextAlignmentRole && index.column() + 1 < static_cast<int>(kLogColumns))
+    // The round number and the report's numbers stand right; the words after them left.
+    if (role == Qt::TextAlignmentRole && index.column() <= static_cast<int>(RoundReport::kNumberCount))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "app/fight_log_window.h"
 #include "app/forecast_panel.h"
+#include "app/round_commands.h"
 #include "app/tform1.h"
 #include "platform/application.h"
 
@@ -38,6 +39,8 @@ FightMenu::FightMenu(TForm1& window)
     showForecast_ = addItem(menu_, "Prognoseanzeigen1", QStringLiteral("Prognose anzeigen"), {});
     showForecast_->setCheckable(true);
     showForecast_->setChecked(true);
+
+    new RoundCommands(window, *menu_);
 
     connectHandler(takeBack_, &QAction::triggered, &window_, &TForm1::takeBackRound);
     connectHandler(showLog_, &QAction::triggered, this, &FightMenu::showLog);

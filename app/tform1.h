@@ -71,6 +71,11 @@ public:
     QLabel* damageLabel(int fighterNumber) const;
     void setDamageText(int fighterNumber, std::string_view code) override;
 
+    // "Würfel vom Tisch": while on, the round button asks for the faces rolled at the table
+    // ("Würfe dieser Runde") and plays the round with them; the generator is left alone.
+    void setTableDice(bool on) { tableDice_ = on; }
+    bool tableDice() const { return tableDice_; }
+
     // The rounds of the current fight, oldest first; a new fight empties it.
     const FightHistory& history() const { return history_; }
     // The fight as it stands.
@@ -136,6 +141,7 @@ private:
     AttackModeDialogs* dialogs_ = nullptr;
     FightHistory history_;
     std::array<bool, 2> takenOver_{};
+    bool tableDice_ = false;
     // The round line as it stood before the current fight's first round, for taking that
     // round back: a new fight leaves the line of the last fight standing.
     QString roundLineBeforeFight_;

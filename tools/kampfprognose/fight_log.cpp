@@ -12,6 +12,15 @@ AttackResult attackResult(const FighterState& attacker, const FighterState& defe
     return attacker.attackTotal > defender.defenceTotal ? AttackResult::Hit : AttackResult::Parried;
 }
 
+LoggedRound loggedRound(const PlayedRound& round) {
+    return {round.after,
+            round.before.fighter1.lp,
+            round.before.fighter1.ap,
+            round.before.fighter2.lp,
+            round.before.fighter2.ap,
+            round.draw.source == RollSource::Table};
+}
+
 FightLog playFightLog(const FightSetup& setup, Dice dice, std::int32_t roundLimit) {
     FightLog log;
     CombatSession session = setup.session();

@@ -272,6 +272,7 @@ private:
                 values.lp = (saved.history.rounds().front().before.*fighters[i]).lp;
             fileDamage_[i] = saved.panels[i].damageText;
         }
+        options_.fileRounds = saved.history.rounds();
         return std::nullopt;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/fight_history.h"
 #include "forecast/fight_setup.h"
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace kampf {
 
@@ -32,6 +34,8 @@ struct ForecastOptions {
     std::uint64_t seed = 0;
     unsigned threads = 1;
     std::int32_t roundLimit = 0;
+    // The rounds a fight file (--datei) already holds, generated and from the table.
+    std::vector<PlayedRound> fileRounds;
 };
 
 // A faulty command line: one German sentence naming the option. The program exits with 2.
