@@ -84,7 +84,7 @@ QString percent(double share) {
     return QLocale(QLocale::German).toString(100.0 * share, 'f', 1) + QStringLiteral(" %");
 }
 
-TEST_F(FightTools, KampfMenuSitsBetweenDateiAndHilfeWithItsThreeItems) {
+TEST_F(FightTools, KampfMenuSitsBetweenDateiAndHilfeWithItsItems) {
     const QList<QAction*> menus = window().menuBar()->actions();
     ASSERT_EQ(menus.size(), 3);
     EXPECT_EQ(menus[0]->text(), "Datei");
@@ -97,13 +97,16 @@ TEST_F(FightTools, KampfMenuSitsBetweenDateiAndHilfeWithItsThreeItems) {
         bool checkable;
     };
     const Item expected[] = {
+        {"EineRundegenerieren1", "Eine Runde generieren", QKeySequence("Ctrl+R"), false},
+        {"WuerfelvomTisch1", "Würfel vom Tisch", QKeySequence(), true},
+        {"", "", QKeySequence(), false}, // a separator
         {"LetzteRundezurcknehmen1", "Letzte Runde zurücknehmen", QKeySequence("Ctrl+Z"), false},
         {"Kampfverlauf1", "Kampfverlauf…", QKeySequence("Ctrl+L"), false},
         {"Prognoseanzeigen1", "Prognose anzeigen", QKeySequence(), true},
     };
     const QList<QAction*> actions = menus[1]->menu()->actions();
-    ASSERT_EQ(actions.size(), 3);
-    for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(actions.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].name);
         QAction* action = actions[static_cast<qsizetype>(i)];
         EXPECT_EQ(action->objectName(), expected[i].name);
@@ -111,6 +114,9 @@ TEST_F(FightTools, KampfMenuSitsBetweenDateiAndHilfeWithItsThreeItems) {
         EXPECT_EQ(action->shortcut(), expected[i].shortcut);
         EXPECT_EQ(action->isCheckable(), expected[i].checkable);
     }
+    EXPECT_TRUE(actions[2]->isSeparator());
+    // Dice from the table are off at start.
+    EXPECT_FALSE(item("WuerfelvomTisch1")->isChecked());
     EXPECT_TRUE(item("Prognoseanzeigen1")->isChecked());
     // Nothing to take back at start.
     EXPECT_FALSE(item("LetzteRundezurcknehmen1")->isEnabled());
