@@ -28,6 +28,7 @@ public:
     bool empty() const { return rounds_.empty(); }
 
     void record(const PlayedRound& round) { rounds_.push_back(round); }
+    void reserve(std::size_t rounds) { rounds_.reserve(rounds); }
 
     // Removes the newest round and returns it. The history must not be empty.
     PlayedRound takeBack() {

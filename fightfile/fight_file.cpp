@@ -179,8 +179,11 @@ void appendRoundText(std::string& out, const RoundDraw& draw) {
         if (groups[g] == 0)
             out += " -";
         for (std::size_t i = 0; i < groups[g]; ++i, ++face) {
+            const unsigned value = draw.faces[face]; // 1 to 20
             out += ' ';
-            out += std::to_string(draw.faces[face]);
+            if (value >= 10)
+                out += static_cast<char>('0' + value / 10);
+            out += static_cast<char>('0' + value % 10);
         }
     }
 }
@@ -541,6 +544,7 @@ FightHistory readRounds(const Json& json, const std::string& path, std::int32_t 
     if (!json.is_array())
         fail(path, "muss eine Liste sein");
     FightHistory history;
+    history.reserve(json.size());
     std::optional<Known> known;
     for (std::size_t i = 0; i < json.size(); ++i) {
         const std::string entryPath = path + "[" + std::to_string(i) + "]";
