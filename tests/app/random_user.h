@@ -34,6 +34,8 @@ public:
     int roundsPlayed() const { return roundsPlayed_; }
     int fightsOpened() const { return fightsOpened_; }
     int roundsTakenBack() const { return roundsTakenBack_; }
+    int tableRounds() const { return tableRounds_; }
+    int roundsByKey() const { return roundsByKey_; }
 
 private:
     void typeIntoField();
@@ -50,6 +52,10 @@ private:
     void takeRoundBack();
     void toggleLog();
     void toggleForecast();
+    void toggleTableDice();
+    // Answers the dialog "Würfe dieser Runde" while it is open: cancels, or types good faces,
+    // now and then after a bad value.
+    void workTableDiceDialog();
 
     std::string checkInvariants() const;
     std::string checkEventPanel() const;
@@ -65,6 +71,8 @@ private:
     int roundsPlayed_ = 0;
     int fightsOpened_ = 0;
     int roundsTakenBack_ = 0;
+    int tableRounds_ = 0;
+    int roundsByKey_ = 0;
     bool loserAnnounced_ = false;
     bool newFightLeftState_ = false;
     bool unnamedBox_ = false;

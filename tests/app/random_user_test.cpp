@@ -17,6 +17,8 @@ TEST_F(ProgramTest, SurvivesARandomUserAndKeepsTheWindowsConsistent) {
     EXPECT_GT(user.fightsOpened(), 20);
     EXPECT_GT(user.boxesShown(), 100);
     EXPECT_GT(user.roundsTakenBack(), 20);
+    EXPECT_GT(user.tableRounds(), 20);
+    EXPECT_GT(user.roundsByKey(), 20);
 }
 
 } // namespace
