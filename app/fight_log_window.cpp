@@ -65,7 +65,8 @@ QVariant FightLogModel::data(const QModelIndex& index, int role) const {
                                               static_cast<std::size_t>(index.column())));
     }
     // The round number and the report's numbers stand right; the words after them left.
-    if (role == Qt::TextAlignmentRole && index.column() <= static_cast<int>(RoundReport::kNumberCount))
+    if (role == Qt::TextAlignmentRole &&
+        index.column() <= static_cast<int>(RoundReport::kNumberCount))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }

@@ -73,16 +73,16 @@ std::variant<RoundDraw, TableDiceError> readTableFaces(std::string_view codeText
             "eine ganze Zahl von 1 bis " + std::to_string(die.sides) + " sein";
         const std::string_view text = i < texts.size() ? trimmed(texts[i]) : std::string_view();
         if (text.empty())
-            return TableDiceError{i, "Im Feld " + inQuotes(die.name) +
-                                         " fehlt der Wurf: er muss " + range + "."};
+            return TableDiceError{i, "Im Feld " + inQuotes(die.name) + " fehlt der Wurf: er muss " +
+                                         range + "."};
         std::int32_t face = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), face);
         if (error == std::errc::result_out_of_range ||
             (error == std::errc{} && end == text.data() + text.size() &&
              (face < 1 || face > die.sides)))
             return TableDiceError{i, "Der Wurf " + inQuotes(text) + " im Feld " +
-                                         inQuotes(die.name) + " liegt außerhalb: er muss " +
-                                         range + "."};
+                                         inQuotes(die.name) + " liegt außerhalb: er muss " + range +
+                                         "."};
         if (error != std::errc{} || end != text.data() + text.size())
             return TableDiceError{i, "Der Wurf " + inQuotes(text) + " im Feld " +
                                          inQuotes(die.name) + " ist keine ganze Zahl: er muss " +

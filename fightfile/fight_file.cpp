@@ -171,8 +171,7 @@ void appendRoundText(std::string& out, const RoundDraw& draw) {
     out += draw.source == RollSource::Table ? 'T' : 'Z';
     std::size_t face = 0;
     const std::array<std::size_t, 3> groups{static_cast<std::size_t>(diceOfCode(draw.codes[0])),
-                                            static_cast<std::size_t>(diceOfCode(draw.codes[1])),
-                                            4};
+                                            static_cast<std::size_t>(diceOfCode(draw.codes[1])), 4};
     for (std::size_t g = 0; g < groups.size(); ++g) {
         if (g > 0)
             out += " |";
@@ -592,7 +591,8 @@ FightHistory readRounds(const Json& json, const std::string& path, std::int32_t 
     // The fight the rounds lead to must be the one the file keeps.
     if (version > 1 && known &&
         (!(known->session == now) || (known->dice && *known->dice != diceNow))) {
-        const CombatSession before = history.empty() ? known->session : history.rounds().back().before;
+        const CombatSession before =
+            history.empty() ? known->session : history.rounds().back().before;
         throw Fault{roundName(before) +
                     " führt beim Nachspielen zu einem anderen Kampf, als die Datei unter " +
                     inQuotes("kampf") + " und " + inQuotes("zufall") + " festhält."};

@@ -227,9 +227,9 @@ void RandomUser::workTableDiceDialog() {
         fileProblem_ = "no dialog for the dice from the table";
         return;
     }
-    const std::vector<TableDie> dice = tableDice(
-        program_.Form1().damageLabel(1)->text().toStdString(),
-        program_.Form1().damageLabel(2)->text().toStdString());
+    const std::vector<TableDie> dice =
+        tableDice(program_.Form1().damageLabel(1)->text().toStdString(),
+                  program_.Form1().damageLabel(2)->text().toStdString());
     if (dialog->fields().size() != dice.size()) {
         fileProblem_ = "the dialog asks for another number of dice than the round draws";
         dialog->reject();
@@ -254,8 +254,8 @@ void RandomUser::workTableDiceDialog() {
         return;
     }
     for (std::size_t i = 0; i < dice.size(); ++i)
-        dialog->fields()[i]->setText(QString::number(
-            std::uniform_int_distribution<int>(1, dice[i].sides)(random_)));
+        dialog->fields()[i]->setText(
+            QString::number(std::uniform_int_distribution<int>(1, dice[i].sides)(random_)));
     QTest::mouseClick(dialog->findChild<QPushButton*>("OK"), Qt::LeftButton);
     if (dialog->isVisible()) {
         fileProblem_ = "good faces were refused";

@@ -89,12 +89,11 @@ TEST_F(TableDiceTest, TheDialogAsksForTheRoundsDiceInItsOrderWithEmptyNamedField
                        names << field->accessibleName();
                        EXPECT_TRUE(field->text().isEmpty());
                    }
-                   EXPECT_EQ(names, QStringList({"Kämpfer 1: Schaden, 1. W6",
-                                                 "Kämpfer 1: Schaden, 2. W6",
-                                                 "Kämpfer 2: Schaden, 1. W6",
-                                                 "Kämpfer 1: Angriff, W20", "Kämpfer 1: Abwehr, W20",
-                                                 "Kämpfer 2: Angriff, W20",
-                                                 "Kämpfer 2: Abwehr, W20"}));
+                   EXPECT_EQ(names,
+                             QStringList({"Kämpfer 1: Schaden, 1. W6", "Kämpfer 1: Schaden, 2. W6",
+                                          "Kämpfer 2: Schaden, 1. W6", "Kämpfer 1: Angriff, W20",
+                                          "Kämpfer 1: Abwehr, W20", "Kämpfer 2: Angriff, W20",
+                                          "Kämpfer 2: Abwehr, W20"}));
                    EXPECT_EQ(dialog.findChild<QPushButton*>("OK")->text(), "OK");
                    EXPECT_EQ(dialog.findChild<QPushButton*>("Abbrechen")->text(), "Abbrechen");
                });

@@ -102,10 +102,14 @@ TEST(TableDice, ABadFaceIsRefusedNamingItsField) {
         {{"0", "1", "1", "1", "1"}, 0, "liegt außerhalb: er muss eine ganze Zahl von 1 bis 6"},
         {{"6", "21", "1", "1", "1"}, 1, "„21“ im Feld „Kämpfer 1: Angriff, W20“ liegt außerhalb"},
         {{"6", "20", "-1", "1", "1"}, 2, "„Kämpfer 1: Abwehr, W20“ liegt außerhalb"},
-        {{"6", "20", "1", "2,5", "1"}, 3, "„2,5“ im Feld „Kämpfer 2: Angriff, W20“ ist keine ganze"},
+        {{"6", "20", "1", "2,5", "1"},
+         3,
+         "„2,5“ im Feld „Kämpfer 2: Angriff, W20“ ist keine ganze"},
         {{"6", "20", "1", "2", "zehn"}, 4, "„Kämpfer 2: Abwehr, W20“ ist keine ganze Zahl"},
-        {{"6", "20", "1", "2", "99999999999"}, 4, "liegt außerhalb: er muss eine ganze Zahl von "
-                                                  "1 bis 20 sein."},
+        {{"6", "20", "1", "2", "99999999999"},
+         4,
+         "liegt außerhalb: er muss eine ganze Zahl von "
+         "1 bis 20 sein."},
         {{"6", "20", "1", "2"}, 4, "„Kämpfer 2: Abwehr, W20“ fehlt der Wurf"},
     };
     for (const Case& c : cases) {

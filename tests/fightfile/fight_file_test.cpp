@@ -259,8 +259,8 @@ TEST(FightFile, AVersion1FileStillOpensAndIsWrittenAsVersion2) {
     CombatSession session = old.session;
     Dice dice(old.diceState);
     PlayedRound played{session, dice.state(), {}, {}};
-    played.draw = playGeneratedRound(session, dice, old.panels[0].damageText,
-                                     old.panels[1].damageText);
+    played.draw =
+        playGeneratedRound(session, dice, old.panels[0].damageText, old.panels[1].damageText);
     played.after = session;
     goneOn.history.record(played);
     goneOn.session = session;
