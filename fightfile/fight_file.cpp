@@ -550,6 +550,11 @@ FightHistory readRounds(const Json& json, const std::string& path, std::int32_t 
         const Json& entry = json[i];
         if (version == 1 || (entry.is_object() && entry.contains("vorher"))) {
             const PlayedRound round = readFullRound(entry, entryPath);
+            if (known && known->replayed && !sameRoundResults(known->session, round.before))
+                throw Fault{roundName(history.rounds().back().before) +
+                            " führt beim Nachspielen zu einem anderen Kampf, als die Datei im "
+                            "Feld " +
+                            inQuotes(child(entryPath, "vorher")) + " festhält."};
             history.record(round);
             known = Known{round.after, std::nullopt, std::nullopt, false};
             continue;
