@@ -2,6 +2,7 @@
 
 #include "app/forecast_panel.h"
 #include "app/tform1.h"
+#include "engine/round_report.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
 #include "shell/fight_log_table.h"

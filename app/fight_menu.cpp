@@ -3,6 +3,7 @@
 #include "app/fight_files.h"
 #include "app/fight_log_window.h"
 #include "app/forecast_panel.h"
+#include "app/round_commands.h"
 #include "app/tform1.h"
 #include "app/weapon_comparison_window.h"
 #include "engine/attack_sentence.h"
@@ -47,6 +48,8 @@ FightMenu::FightMenu(TForm1& window)
     showForecast_->setCheckable(true);
     showForecast_->setChecked(true);
     showComparison_ = addItem(menu_, "Waffenvergleich1", QStringLiteral("Waffenvergleich…"), {});
+
+    new RoundCommands(window, *menu_);
 
     connectHandler(takeBack_, &QAction::triggered, this, &FightMenu::takeBack);
     connectHandler(showLog_, &QAction::triggered, this, &FightMenu::showLog);

@@ -1,5 +1,6 @@
 #include "app/tform1.h"
 
+#include "app/table_dice_dialog.h"
 #include "engine/round.h"
 #include "engine/round_report.h"
 #include "platform/application.h"
@@ -246,11 +247,23 @@ void TForm1::applyPanel(int fighterNumber, std::optional<int> keptMode) {
 void TForm1::Button1Click() {
     const std::string code1 = ui_->Label11->text().toStdString();
     const std::string code2 = ui_->Label41->text().toStdString();
+    std::optional<RoundDraw> table;
+    if (tableDice_) {
+        table = TableDiceDialog::ask(*this, code1, code2);
+        if (!table) {
+            return;
+        }
+    }
     if (history_.empty()) {
         roundLineBeforeFight_ = ui_->Label64->text();
     }
-    PlayedRound played{session_, dice_.state(), {}};
-    resolveRound(session_, dice_, code1, code2);
+    PlayedRound played{session_, dice_.state(), {}, {}};
+    if (table) {
+        playTableRound(session_, *table);
+        played.draw = *table;
+    } else {
+        played.draw = playGeneratedRound(session_, dice_, code1, code2);
+    }
     played.after = session_;
     history_.record(played);
     const RoundReport report(session_);

@@ -80,6 +80,10 @@ public:
 
     // The position of the weapon selected in fighter 1's or 2's list, nullopt for none.
     std::optional<std::int32_t> selectedWeapon(int fighterNumber) const;
+    // "Würfel vom Tisch": while on, the round button asks for the faces rolled at the table
+    // ("Würfe dieser Runde") and plays the round with them; the generator is left alone.
+    void setTableDice(bool on) { tableDice_ = on; }
+    bool tableDice() const { return tableDice_; }
 
     // The rounds of the current fight, oldest first; a new fight empties it.
     const FightHistory& history() const { return history_; }
@@ -175,6 +179,7 @@ private:
     AttackModeDialogs* dialogs_ = nullptr;
     FightHistory history_;
     std::array<bool, 2> takenOver_{};
+    bool tableDice_ = false;
     // The round line as it stood before the current fight's first round, for taking that
     // round back: a new fight leaves the line of the last fight standing.
     QString roundLineBeforeFight_;

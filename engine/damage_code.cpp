@@ -1,5 +1,7 @@
 #include "engine/damage_code.h"
 
+#include "engine/round_dice.h"
+
 #include <cstddef>
 #include <cstring>
 
@@ -78,7 +80,10 @@ const DamageCode* findDamageCode(std::string_view text) {
     return lookUp(text);
 }
 
-void rollDamage(Dice& dice, std::string_view codeText, FighterState& fighter) {
+namespace {
+
+template <typename Source>
+void rollDamageFrom(Source& dice, std::string_view codeText, FighterState& fighter) {
     const DamageCode* code = lookUp(codeText);
     if (code == nullptr)
         return;
@@ -86,6 +91,20 @@ void rollDamage(Dice& dice, std::string_view codeText, FighterState& fighter) {
     for (std::int32_t i = 0; i < code->dice; ++i)
         sum += dice.rollDie(6) + 1;
     fighter.damage = sum;
+}
+
+} // namespace
+
+void rollDamage(Dice& dice, std::string_view codeText, FighterState& fighter) {
+    rollDamageFrom(dice, codeText, fighter);
+}
+
+void rollDamage(RecordingDice& dice, std::string_view codeText, FighterState& fighter) {
+    rollDamageFrom(dice, codeText, fighter);
+}
+
+void rollDamage(TableDice& dice, std::string_view codeText, FighterState& fighter) {
+    rollDamageFrom(dice, codeText, fighter);
 }
 
 } // namespace kampf

@@ -9,6 +9,9 @@
 
 namespace kampf {
 
+class RecordingDice;
+class TableDice;
+
 // One of the closed set of dice codes a weapon's damage is written in: "1W6+1" is one
 // six-sided die plus one. A code is matched as whole text, byte for byte.
 struct DamageCode {
@@ -31,6 +34,9 @@ const DamageCode* findDamageCode(std::string_view text);
 // Rolls the fighter's weapon damage: for a known code its dice one after the other, each
 // rollDie(6) + 1, summed with the modifier into `fighter.damage`. Any other text draws
 // nothing and keeps the damage of the round before.
+// The same with the faces written down, or with faces rolled at the table.
 void rollDamage(Dice& dice, std::string_view codeText, FighterState& fighter);
+void rollDamage(RecordingDice& dice, std::string_view codeText, FighterState& fighter);
+void rollDamage(TableDice& dice, std::string_view codeText, FighterState& fighter);
 
 } // namespace kampf

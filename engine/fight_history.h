@@ -1,19 +1,21 @@
 #pragma once
 
 #include "engine/combat_state.h"
+#include "engine/round_dice.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace kampf {
 
-// One round as it was played: the fight and the generator right before it, and the fight
-// right after it. Putting `before` and `diceBefore` back undoes the round exactly; the round's
-// report is read from `after`.
+// One round as it was played: the fight and the generator right before it, the fight right
+// after it, and what it rolled. Putting `before` and `diceBefore` back undoes the round
+// exactly; the round's report is read from `after`. A table round leaves the generator alone.
 struct PlayedRound {
     CombatSession before;
     std::uint64_t diceBefore = 0;
     CombatSession after;
+    RoundDraw draw;
 
     friend bool operator==(const PlayedRound&, const PlayedRound&) = default;
 };
@@ -26,6 +28,7 @@ public:
     bool empty() const { return rounds_.empty(); }
 
     void record(const PlayedRound& round) { rounds_.push_back(round); }
+    void reserve(std::size_t rounds) { rounds_.reserve(rounds); }
 
     // Removes the newest round and returns it. The history must not be empty.
     PlayedRound takeBack() {

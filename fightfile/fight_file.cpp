@@ -1,6 +1,7 @@
 #include "fightfile/fight_file.h"
 
 #include "engine/damage_code.h"
+#include "engine/round.h"
 #include "engine/round_report.h"
 #include "setup/attack_modes.h"
 #include "setup/weapon_catalog.h"
@@ -110,6 +111,156 @@ Json panelJson(const SavedPanel& panel, int fighterNumber) {
             optionalNumber(panel.modeChoices[i], 1); // counted from 1, top to bottom
     json["angriffsarten"] = modes;
     return json;
+}
+
+// What a reader of the rounds knows at a point of the list: the fight, and, unless an old
+// round came just before, the generator and the damage codes for the next round.
+struct Known {
+    CombatSession session;
+    std::optional<std::uint64_t> dice;
+    std::optional<std::array<std::int8_t, 2>> codes;
+    // The fight came from replaying a round, so a state kept after it is checked against it.
+    bool replayed = false;
+};
+
+// Whether two states agree in what only a round changes: the round count, the rolls, the
+// totals, the damage and the net damage. A take-over or a chosen mode never touches them, so a
+// state kept after a round must agree with the round's own.
+bool sameRoundResults(const CombatSession& a, const CombatSession& b) {
+    const auto fighter = [](const FighterState& x, const FighterState& y) {
+        return x.attackTotal == y.attackTotal && x.defenceTotal == y.defenceTotal &&
+               x.damage == y.damage && x.attackRoll == y.attackRoll &&
+               x.defenceRoll == y.defenceRoll;
+    };
+    return a.roundCount == b.roundCount && a.netDamageTo1 == b.netDamageTo1 &&
+           a.netDamageTo2 == b.netDamageTo2 && fighter(a.fighter1, b.fighter1) &&
+           fighter(a.fighter2, b.fighter2);
+}
+
+Json codesJson(const std::array<std::int8_t, 2>& codes) {
+    return Json::array(
+        {std::string(damageCodeText(codes[0])), std::string(damageCodeText(codes[1]))});
+}
+
+// A kept state: the fight, the generator and the damage codes of the next round.
+Json stateEntry(const CombatSession& session, std::uint64_t dice,
+                const std::array<std::int8_t, 2>& codes) {
+    Json json = Json::object();
+    json["stand"] = sessionJson(session);
+    json["zufall"] = std::to_string(dice);
+    json["schadenscodes"] = codesJson(codes);
+    return json;
+}
+
+// A round whose roll is not known, kept whole as version 1 kept every round.
+Json fullRoundEntry(const PlayedRound& round) {
+    Json played = Json::object();
+    played["vorher"] = sessionJson(round.before);
+    played["zufallVorher"] = std::to_string(round.diceBefore);
+    played["nachher"] = sessionJson(round.after);
+    return played;
+}
+
+std::int32_t diceOfCode(std::int8_t code) {
+    return code < 0 ? 0 : kDamageCodes[static_cast<std::size_t>(code)].dice;
+}
+
+// "Z 4 | 2 3 | 13 7 20 1": the source, then fighter 1's damage dice, fighter 2's ("-" for
+// none) and the four W20.
+void appendRoundText(std::string& out, const RoundDraw& draw) {
+    out += draw.source == RollSource::Table ? 'T' : 'Z';
+    std::size_t face = 0;
+    const std::array<std::size_t, 3> groups{static_cast<std::size_t>(diceOfCode(draw.codes[0])),
+                                            static_cast<std::size_t>(diceOfCode(draw.codes[1])), 4};
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        if (g > 0)
+            out += " |";
+        if (groups[g] == 0)
+            out += " -";
+        for (std::size_t i = 0; i < groups[g]; ++i, ++face) {
+            const unsigned value = draw.faces[face]; // 1 to 20
+            out += ' ';
+            if (value >= 10)
+                out += static_cast<char>('0' + value / 10);
+            out += static_cast<char>('0' + value % 10);
+        }
+    }
+}
+
+// Whether a round is kept by its roll: the roll is known, fits its codes, and replays from
+// the state before to the state after (anything else is kept whole, never lost).
+bool replaysToItself(const PlayedRound& round, std::uint64_t& diceAfter) {
+    if (!round.draw.known() ||
+        round.draw.count != diceOfCode(round.draw.codes[0]) + diceOfCode(round.draw.codes[1]) + 4)
+        return false;
+    CombatSession session = round.before;
+    Dice dice(round.diceBefore);
+    if (!replayRound(session, dice, round.draw) || !(session == round.after))
+        return false;
+    diceAfter = dice.state();
+    return true;
+}
+
+void appendEntry(std::string& out, const Json& entry) {
+    std::string text = entry.dump(2, ' ', false, Json::error_handler_t::replace);
+    std::string indented;
+    indented.reserve(text.size() + 64);
+    for (const char c : text) {
+        indented += c;
+        if (c == '\n')
+            indented += "    ";
+    }
+    out += "    ";
+    out += indented;
+}
+
+// The rounds as the text of a JSON array, indented as the rest of the file. Written by hand:
+// a long fight has many thousands of rounds, and one short line each is quick to build.
+std::string roundsText(const SavedFight& fight) {
+    const auto& rounds = fight.history.rounds();
+    if (rounds.empty())
+        return "[]";
+    std::string out = "[\n";
+    out.reserve(rounds.size() * 32 + 64);
+    std::optional<Known> known;
+    bool first = true;
+    const auto separate = [&] {
+        if (!first)
+            out += ",\n";
+        first = false;
+    };
+    for (std::size_t i = 0; i < rounds.size(); ++i) {
+        const PlayedRound& round = rounds[i];
+        // The state that follows the round; should it disagree with what the round did (which
+        // nothing here does), the round is kept whole, so that the file still reads.
+        const CombatSession& next = i + 1 < rounds.size() ? rounds[i + 1].before : fight.session;
+        std::uint64_t diceAfter = 0;
+        if (!replaysToItself(round, diceAfter) || !sameRoundResults(round.after, next)) {
+            separate();
+            appendEntry(out, fullRoundEntry(round));
+            known = Known{round.after, std::nullopt, std::nullopt, false};
+            continue;
+        }
+        if (!known || !(known->session == round.before) || known->dice != round.diceBefore ||
+            known->codes != round.draw.codes) {
+            separate();
+            appendEntry(out, stateEntry(round.before, round.diceBefore, round.draw.codes));
+        }
+        separate();
+        out += "    \"";
+        appendRoundText(out, round.draw);
+        out += '"';
+        known = Known{round.after, diceAfter, round.draw.codes, true};
+    }
+    // The fight as it stands now, when something other than a round changed it last.
+    if (!(known->session == fight.session) || known->dice != fight.diceState) {
+        separate();
+        appendEntry(out, stateEntry(fight.session, fight.diceState,
+                                    {damageCodeIndex(fight.panels[0].damageText),
+                                     damageCodeIndex(fight.panels[1].damageText)}));
+    }
+    out += "\n  ]";
+    return out;
 }
 
 // ---- reading
@@ -306,17 +457,150 @@ SavedPanel readPanel(const Json& json, const std::string& path, int fighterNumbe
     return panel;
 }
 
-FightHistory readRounds(const Json& json, const std::string& path) {
+std::string roundName(const CombatSession& before) {
+    CombatSession after = before;
+    after.roundCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(before.roundCount) + 1);
+    return "Runde " + std::to_string(after.roundCount);
+}
+
+[[noreturn]] void failRound(const std::string& path, const CombatSession& before,
+                            std::string_view what) {
+    throw Fault{roundName(before) + " (Feld " + inQuotes(path) + ") " + std::string(what) + "."};
+}
+
+std::array<std::int8_t, 2> readCodes(const Json& json, const std::string& path) {
+    if (!json.is_array() || json.size() != 2)
+        fail(path, "muss eine Liste mit den Schadenscodes der beiden Kämpfer sein");
+    std::array<std::int8_t, 2> codes{};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string itemPath = path + "[" + std::to_string(i) + "]";
+        const std::string& code = text(json[i], itemPath);
+        codes[i] = damageCodeIndex(code);
+        if (code != "0" && codes[i] < 0)
+            fail(itemPath, "muss 0 oder ein Schadenscode wie 1W6+1 sein, nicht " + inQuotes(code));
+    }
+    return codes;
+}
+
+// Reads "Z 4 | 2 3 | 13 7 20 1" for a round whose codes are `codes`. Only the form the writer
+// gives is accepted, so that writing the round again gives the same text.
+RoundDraw readRoundText(const std::string& line, const std::string& path,
+                        const CombatSession& before, const std::array<std::int8_t, 2>& codes) {
+    RoundDraw draw;
+    draw.codes = codes;
+    if (line.empty() || (line[0] != 'Z' && line[0] != 'T'))
+        failRound(path, before,
+                  "muss mit Z (Zufallsgenerator) oder T (Tisch) beginnen, gefolgt von den Würfen");
+    draw.source = line[0] == 'T' ? RollSource::Table : RollSource::Generator;
+    const std::array<std::int32_t, 3> counts{diceOfCode(codes[0]), diceOfCode(codes[1]), 4};
+    const std::array<std::int32_t, 3> sides{6, 6, 20};
+    std::string_view rest = std::string_view(line).substr(1);
+    for (std::size_t g = 0; g < counts.size(); ++g) {
+        if (g > 0) {
+            if (!rest.starts_with(" |"))
+                failRound(path, before,
+                          "muss die Würfe von Kämpfer 1, Kämpfer 2 und die W20 mit | trennen");
+            rest.remove_prefix(2);
+        }
+        if (counts[g] == 0) {
+            if (!rest.starts_with(" -"))
+                failRound(path, before,
+                          "muss für einen Kämpfer ohne Schadenscode - statt Schadenswürfeln "
+                          "enthalten");
+            rest.remove_prefix(2);
+        }
+        for (std::int32_t i = 0; i < counts[g]; ++i) {
+            std::int32_t face = 0;
+            const char* start = rest.data() + 1;
+            const auto [end, error] =
+                rest.starts_with(' ') ? std::from_chars(start, rest.data() + rest.size(), face)
+                                      : std::from_chars_result{start, std::errc::invalid_argument};
+            if (error != std::errc{} || face < 1 || face > sides[g] || *start == '0')
+                failRound(path, before,
+                          g < 2 ? "braucht für jeden W6 des Schadenscodes eine Zahl von 1 bis 6"
+                                : "braucht vier W20 mit Zahlen von 1 bis 20");
+            draw.faces[draw.count++] = static_cast<std::uint8_t>(face);
+            rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+        }
+    }
+    if (!rest.empty())
+        failRound(path, before, "hat mehr Würfe, als die Runde braucht");
+    return draw;
+}
+
+PlayedRound readFullRound(const Json& json, const std::string& path) {
+    object(json, path, std::array<std::string_view, 3>{"vorher", "zufallVorher", "nachher"});
+    return {readSession(json.at("vorher"), child(path, "vorher")),
+            diceState(json.at("zufallVorher"), child(path, "zufallVorher")),
+            readSession(json.at("nachher"), child(path, "nachher")),
+            {}};
+}
+
+// The rounds of a file of version `version`: in version 1 every round is kept whole; in
+// version 2 a round is its roll, replayed from the state kept before it.
+FightHistory readRounds(const Json& json, const std::string& path, std::int32_t version,
+                        const CombatSession& now, std::uint64_t diceNow) {
     if (!json.is_array())
         fail(path, "muss eine Liste sein");
     FightHistory history;
+    history.reserve(json.size());
+    std::optional<Known> known;
     for (std::size_t i = 0; i < json.size(); ++i) {
-        const std::string roundPath = path + "[" + std::to_string(i) + "]";
-        object(json[i], roundPath,
-               std::array<std::string_view, 3>{"vorher", "zufallVorher", "nachher"});
-        history.record({readSession(json[i].at("vorher"), child(roundPath, "vorher")),
-                        diceState(json[i].at("zufallVorher"), child(roundPath, "zufallVorher")),
-                        readSession(json[i].at("nachher"), child(roundPath, "nachher"))});
+        const std::string entryPath = path + "[" + std::to_string(i) + "]";
+        const Json& entry = json[i];
+        if (version == 1 || (entry.is_object() && entry.contains("vorher"))) {
+            const PlayedRound round = readFullRound(entry, entryPath);
+            if (known && known->replayed && !sameRoundResults(known->session, round.before))
+                throw Fault{roundName(history.rounds().back().before) +
+                            " führt beim Nachspielen zu einem anderen Kampf, als die Datei im "
+                            "Feld " +
+                            inQuotes(child(entryPath, "vorher")) + " festhält."};
+            history.record(round);
+            known = Known{round.after, std::nullopt, std::nullopt, false};
+            continue;
+        }
+        if (entry.is_object()) {
+            object(entry, entryPath,
+                   std::array<std::string_view, 3>{"stand", "zufall", "schadenscodes"});
+            Known state{readSession(entry.at("stand"), child(entryPath, "stand")),
+                        diceState(entry.at("zufall"), child(entryPath, "zufall")),
+                        readCodes(entry.at("schadenscodes"), child(entryPath, "schadenscodes")),
+                        false};
+            // Only a round counts the rounds.
+            if (known && state.session.roundCount != known->session.roundCount)
+                fail(child(entryPath, "stand.runde"),
+                     "muss die Zahl der Runden davor sein, " +
+                         std::to_string(known->session.roundCount));
+            if (known && known->replayed && !sameRoundResults(known->session, state.session))
+                throw Fault{roundName(history.rounds().back().before) +
+                            " führt beim Nachspielen zu einem anderen Kampf, als die Datei im "
+                            "Feld " +
+                            inQuotes(entryPath) + " festhält."};
+            known = state;
+            continue;
+        }
+        if (!entry.is_string())
+            fail(entryPath, "muss eine Runde wie \"Z 4 | 2 3 | 13 7 20 1\" oder ein Stand sein");
+        if (!known || !known->dice || !known->codes)
+            fail(entryPath, "folgt keinem gespeicherten Stand, von dem aus die Runde spielt");
+        PlayedRound round{known->session, *known->dice, known->session, {}};
+        round.draw = readRoundText(entry.get_ref<const std::string&>(), entryPath, round.before,
+                                   *known->codes);
+        Dice dice(round.diceBefore);
+        if (!replayRound(round.after, dice, round.draw))
+            failRound(entryPath, round.before,
+                      "hat Würfe, die der Zufallsgenerator an dieser Stelle nicht gibt");
+        history.record(round);
+        known = Known{round.after, dice.state(), known->codes, true};
+    }
+    // The fight the rounds lead to must be the one the file keeps.
+    if (version > 1 && known &&
+        (!(known->session == now) || (known->dice && *known->dice != diceNow))) {
+        const CombatSession before =
+            history.empty() ? known->session : history.rounds().back().before;
+        throw Fault{roundName(before) +
+                    " führt beim Nachspielen zu einem anderen Kampf, als die Datei unter " +
+                    inQuotes("kampf") + " und " + inQuotes("zufall") + " festhält."};
     }
     return history;
 }
@@ -328,10 +612,11 @@ SavedFight readFight(const Json& json) {
     if (!json.at("format").is_string() || json.at("format").get<std::string>() != kFightFileFormat)
         fail("format", "muss " + inQuotes(kFightFileFormat) + " lauten");
     const std::int32_t version = int32(json.at("version"), "version");
-    if (version != kFightFileVersion)
+    if (version < kOldestFightFileVersion || version > kFightFileVersion)
         throw Fault{"Die Datei hat die Formatversion " + std::to_string(version) +
-                    "; dieses Programm liest nur Version " + std::to_string(kFightFileVersion) +
-                    "."};
+                    "; dieses Programm liest die Versionen " +
+                    std::to_string(kOldestFightFileVersion) + " bis " +
+                    std::to_string(kFightFileVersion) + "."};
     SavedFight fight;
     for (std::size_t i = 0; i < kPanelKeys.size(); ++i)
         fight.panels[i] = readPanel(json.at(std::string(kPanelKeys[i])), std::string(kPanelKeys[i]),
@@ -341,7 +626,8 @@ SavedFight readFight(const Json& json) {
     fight.roundLineBeforeFight = text(json.at("rundenzeileVorDemKampf"), "rundenzeileVorDemKampf");
     if (!isRoundLine(fight.roundLineBeforeFight))
         fail("rundenzeileVorDemKampf", "ist keine Rundenzeile wie " + inQuotes(kRoundLineAtStart));
-    fight.history = readRounds(json.at("runden"), "runden");
+    fight.history =
+        readRounds(json.at("runden"), "runden", version, fight.session, fight.diceState);
     return fight;
 }
 
@@ -357,16 +643,12 @@ std::string writeFightFile(const SavedFight& fight) {
     // A string, so that tools reading numbers as doubles cannot round it.
     json["zufall"] = std::to_string(fight.diceState);
     json["rundenzeileVorDemKampf"] = fight.roundLineBeforeFight;
-    Json rounds = Json::array();
-    for (const PlayedRound& round : fight.history.rounds()) {
-        Json played = Json::object();
-        played["vorher"] = sessionJson(round.before);
-        played["zufallVorher"] = std::to_string(round.diceBefore);
-        played["nachher"] = sessionJson(round.after);
-        rounds.push_back(std::move(played));
-    }
-    json["runden"] = std::move(rounds);
-    return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    json["runden"] = Json::array();
+    std::string text = json.dump(2, ' ', false, Json::error_handler_t::replace);
+    // The empty list stands last; the rounds take its place.
+    constexpr std::string_view kEmptyEnd = "[]\n}";
+    text.replace(text.size() - kEmptyEnd.size(), 2, roundsText(fight));
+    return text + "\n";
 }
 
 std::variant<SavedFight, FightFileError> readFightFile(std::string_view text) {

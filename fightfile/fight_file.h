@@ -12,8 +12,10 @@
 
 namespace kampf {
 
-// The version this program writes and the only one it reads.
-inline constexpr std::int32_t kFightFileVersion = 1;
+// The version this program writes. Version 1 kept every round's state before and after it;
+// version 2 keeps what each round rolled and replays it. Both are read.
+inline constexpr std::int32_t kFightFileVersion = 2;
+inline constexpr std::int32_t kOldestFightFileVersion = 1;
 inline constexpr std::string_view kFightFileFormat = "Kampfgenerator-Kampf";
 inline constexpr std::string_view kFightFileSuffix = ".kampf";
 
@@ -56,12 +58,19 @@ struct FightFileError {
 };
 
 // The fight as JSON text (UTF-8, indented, ending in a line feed). Reading it back gives an
-// equal SavedFight.
+// equal SavedFight. Each round is one short line: where its dice came from ("Z" for the
+// generator, "T" for the table) and the faces in the round's order, e.g.
+// "Z 4 | 2 3 | 13 7 20 1". A full state is kept only where something other than a round changed
+// the fight (a take-over, a chosen mode, the generator), and for a round whose roll is not
+// known (one read from a version 1 file), which keeps its states before and after.
 std::string writeFightFile(const SavedFight& fight);
 
 // Reads a fight file, all or nothing: every field must be present, of its type and within its
 // range (numbers within the signed 32-bit range, a weapon of the list, a damage code, a mode
-// that the dialog offers), and no field may be unknown. Never throws.
+// that the dialog offers), and no field may be unknown. The rounds are played again through
+// the round itself: a generator round must draw its faces from the generator, and the fight
+// the rounds lead to must be the one the file keeps; otherwise the error names the round.
+// Never throws.
 std::variant<SavedFight, FightFileError> readFightFile(std::string_view text);
 
 // The round line the window shows at start, before any fight.

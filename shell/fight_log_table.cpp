@@ -36,6 +36,7 @@ constexpr std::array<std::string_view, kLogColumns> kHeadings{"Runde",
                                                               "Gw K1",
                                                               "Gw K2",
                                                               "verloren",
+                                                              "Würfel",
                                                               "Angriff von K1",
                                                               "Angriff von K2"};
 
@@ -71,6 +72,8 @@ std::string logCell(const PlayedRound& round, std::size_t column) {
         return std::to_string(round.after.roundCount);
     if (column == kLogLoserColumn)
         return std::string(loserText(report));
+    if (column == kLogDiceColumn)
+        return round.draw.source == RollSource::Table ? "Tisch" : "";
     if (column >= kLogFirstSentenceColumn)
         return roundSentences(round.before, round.after)[column - kLogFirstSentenceColumn];
     return std::to_string(report.number(column - 1));

@@ -11,12 +11,15 @@
 namespace kampf {
 
 // The fight log as a table of texts: the round number, the round report's 26 numbers, who
-// lost and the sentences of both attacks, one row per round. Plain C++, so the bytes of a
-// copied or saved log are tested without a window, and the web page gets the very same ones.
-inline constexpr std::size_t kLogColumns = 30;
-// The columns after the 26 numbers: who lost, then fighter 1's and fighter 2's attack.
+// lost, where the dice came from ("Tisch" for faces rolled at the table) and the sentences of
+// both attacks, one row per round. Plain C++, so the bytes of a copied or saved log are tested
+// without a window, and the web page gets the very same ones.
+inline constexpr std::size_t kLogColumns = 31;
+// The columns after the 26 numbers: who lost, the dice's source, then fighter 1's and fighter
+// 2's attack.
 inline constexpr std::size_t kLogLoserColumn = 27;
-inline constexpr std::size_t kLogFirstSentenceColumn = 28;
+inline constexpr std::size_t kLogDiceColumn = 28;
+inline constexpr std::size_t kLogFirstSentenceColumn = 29;
 
 // The short German column headings, in column order.
 const std::array<std::string_view, kLogColumns>& logHeadings();

@@ -252,7 +252,10 @@ TEST_F(FightFileTest, ABadFileIsAnErrorBoxAndChangesNothing) {
     };
     const std::vector<Case> cases{
         {"kein-json.kampf", QStringLiteral("Kampf vom Dienstag"), "kein gültiges JSON"},
-        {"version.kampf", edited("\"version\": 1", "\"version\": 2"), "Formatversion 2"},
+        {"version.kampf", edited("\"version\": 2", "\"version\": 3"), "Formatversion 3"},
+        // The first round said to come from the table: the second no longer draws its faces.
+        {"runde.kampf", edited("\"Z ", "\"T "),
+         "Runde 2 (Feld „runden[2]“) hat Würfe, die der Zufallsgenerator an dieser Stelle nicht"},
         {"fehlt.kampf", edited("\"runden\"", "\"rundn\""), "Das Feld „runden“ fehlt."},
         {"zahl.kampf", edited("\"runde\": 2", "\"runde\": 2147483648"),
          "„kampf.runde“ liegt außerhalb"},

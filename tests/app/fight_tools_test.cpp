@@ -86,7 +86,7 @@ QString percent(double share) {
     return QLocale(QLocale::German).toString(100.0 * share, 'f', 1) + QStringLiteral(" %");
 }
 
-TEST_F(FightTools, KampfMenuSitsBetweenDateiAndHilfeWithItsFourItems) {
+TEST_F(FightTools, KampfMenuSitsBetweenDateiAndHilfeWithItsItems) {
     const QList<QAction*> menus = window().menuBar()->actions();
     ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[0]->text(), "Datei");
@@ -100,6 +100,9 @@ TEST_F(FightTools, KampfMenuSitsBetweenDateiAndHilfeWithItsFourItems) {
         bool checkable;
     };
     const Item expected[] = {
+        {"EineRundegenerieren1", "Eine Runde generieren", QKeySequence("Ctrl+R"), false},
+        {"WuerfelvomTisch1", "Würfel vom Tisch", QKeySequence(), true},
+        {"", "", QKeySequence(), false}, // a separator
         {"LetzteRundezurcknehmen1", "Letzte Runde zurücknehmen", QKeySequence("Ctrl+Z"), false},
         {"Kampfverlauf1", "Kampfverlauf…", QKeySequence("Ctrl+L"), false},
         {"Prognoseanzeigen1", "Prognose anzeigen", QKeySequence(), true},
@@ -115,6 +118,9 @@ TEST_F(FightTools, KampfMenuSitsBetweenDateiAndHilfeWithItsFourItems) {
         EXPECT_EQ(action->shortcut(), expected[i].shortcut);
         EXPECT_EQ(action->isCheckable(), expected[i].checkable);
     }
+    EXPECT_TRUE(actions[2]->isSeparator());
+    // Dice from the table are off at start.
+    EXPECT_FALSE(item("WuerfelvomTisch1")->isChecked());
     EXPECT_TRUE(item("Prognoseanzeigen1")->isChecked());
     // Nothing to take back at start.
     EXPECT_FALSE(item("LetzteRundezurcknehmen1")->isEnabled());

@@ -5,6 +5,7 @@
 #include "app/forecast_panel.h"
 #include "app/roster_menu.h"
 #include "app/roster_window.h"
+#include "app/table_dice_dialog.h"
 #include "engine/damage_code.h"
 #include "engine/round_report.h"
 #include "tests/app/report_labels.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -119,13 +121,13 @@ QString RandomUser::randomText() {
 std::string RandomUser::step() {
     using Action = void (RandomUser::*)();
     // Weighted towards what fills a fight: typing, choosing and pressing.
-    static constexpr std::array<Action, 17> kActions{
+    static constexpr std::array<Action, 18> kActions{
         &RandomUser::typeIntoField,    &RandomUser::typeIntoField,      &RandomUser::chooseWeapon,
         &RandomUser::chooseArmour,     &RandomUser::toggleArmourSwitch, &RandomUser::pressApply,
         &RandomUser::pressApply,       &RandomUser::pressRound,         &RandomUser::pressRound,
         &RandomUser::startNewFight,    &RandomUser::workADialog,        &RandomUser::showANotice,
         &RandomUser::takeRoundBack,    &RandomUser::toggleLog,          &RandomUser::toggleForecast,
-        &RandomUser::saveOrOpenAFight, &RandomUser::useTheRoster,
+        &RandomUser::saveOrOpenAFight, &RandomUser::useTheRoster, &RandomUser::toggleTableDice,
     };
     fileProblem_.clear();
     (this->*kActions[static_cast<std::size_t>(pick(static_cast<int>(kActions.size())))])();
@@ -187,14 +189,47 @@ void RandomUser::pressApply() {
 }
 
 void RandomUser::pressRound() {
-    auto* button = find<QPushButton>(program_.Form1(), "Button1");
-    lastAction_ = "press Button1";
-    if (!button->isEnabled())
+    TForm1& window = program_.Form1();
+    auto* button = find<QPushButton>(window, "Button1");
+    // The button, or its menu item by Strg+R: the same round either way. The keys reach the
+    // item while the main window is the active one, as after the user's click on it.
+    bool byKey = pick(3) == 0;
+    if (byKey && !window.isActiveWindow()) {
+        QApplication::setActiveWindow(&window);
+        byKey = window.isActiveWindow();
+    }
+    lastAction_ = byKey ? "Strg+R" : "press Button1";
+    if (!button->isEnabled()) {
+        if (byKey)
+            QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier); // must play nothing
+        if (window.history().rounds().size() != fightRounds_.size())
+            fileProblem_ = "a round was played with the round button disabled";
         return;
+    }
     if (fightRounds_.empty())
         roundLineBeforeFight_ = expectedRoundLine_;
-    QTest::mouseClick(button, Qt::LeftButton);
+    const std::size_t roundsBefore = window.history().rounds().size();
+    const std::uint64_t generatorBefore = program_.captureFight().diceState;
+    if (window.tableDice())
+        QTimer::singleShot(0, [this] { workTableDiceDialog(); });
+    if (byKey)
+        QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+    else
+        QTest::mouseClick(button, Qt::LeftButton);
+    if (window.tableDice()) {
+        lastAction_ += " with dice from the table";
+        if (program_.captureFight().diceState != generatorBefore)
+            fileProblem_ = "a round from the table moved the generator";
+        if (window.history().rounds().size() == roundsBefore)
+            return; // cancelled
+    }
+    if (window.history().rounds().size() != roundsBefore + 1) {
+        fileProblem_ = "the round was not played";
+        return;
+    }
     ++roundsPlayed_;
+    tableRounds_ += window.tableDice() ? 1 : 0;
+    roundsByKey_ += byKey ? 1 : 0;
     const RoundReport report(program_.session());
     expectedNumbers_ = report.numbers();
     expectedRoundLine_ = QString::fromUtf8(report.roundLine().data(),
@@ -210,6 +245,56 @@ void RandomUser::rememberReplaced(const SavedFight& fight, const QString& takeBa
 
 bool RandomUser::replacementIsNewest() const {
     return !replaced_.empty() && fightRounds_.size() == replaced_.back().roundsAtStart;
+}
+
+void RandomUser::workTableDiceDialog() {
+    auto* dialog = qobject_cast<TableDiceDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+        fileProblem_ = "no dialog for the dice from the table";
+        return;
+    }
+    const std::vector<TableDie> dice =
+        tableDice(program_.Form1().damageLabel(1)->text().toStdString(),
+                  program_.Form1().damageLabel(2)->text().toStdString());
+    if (dialog->fields().size() != dice.size()) {
+        fileProblem_ = "the dialog asks for another number of dice than the round draws";
+        dialog->reject();
+        return;
+    }
+    // Now and then a bad value first: a box, and the dialog stays open.
+    if (pick(4) == 0) {
+        dialog->fields()[static_cast<std::size_t>(pick(static_cast<int>(dice.size())))]->setText(
+            randomText());
+        const int boxes = boxesShown_;
+        QTest::mouseClick(dialog->findChild<QPushButton*>("OK"), Qt::LeftButton);
+        if (dialog->isVisible() && boxesShown_ != boxes + 1) {
+            fileProblem_ = "a refused value showed no box";
+            dialog->reject();
+            return;
+        }
+        if (!dialog->isVisible())
+            return; // the random text was a good face after all
+    }
+    if (pick(5) == 0) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>("Abbrechen"), Qt::LeftButton);
+        return;
+    }
+    for (std::size_t i = 0; i < dice.size(); ++i)
+        dialog->fields()[i]->setText(
+            QString::number(std::uniform_int_distribution<int>(1, dice[i].sides)(random_)));
+    QTest::mouseClick(dialog->findChild<QPushButton*>("OK"), Qt::LeftButton);
+    if (dialog->isVisible()) {
+        fileProblem_ = "good faces were refused";
+        dialog->reject();
+    }
+}
+
+void RandomUser::toggleTableDice() {
+    QAction* item = program_.Form1().findChild<QAction*>(QStringLiteral("WuerfelvomTisch1"));
+    lastAction_ = item->isChecked() ? "Würfel vom Tisch off" : "Würfel vom Tisch on";
+    item->trigger();
+    if (program_.Form1().tableDice() != item->isChecked())
+        fileProblem_ = "the window does not follow the item Würfel vom Tisch";
 }
 
 void RandomUser::takeRoundBack() {
@@ -475,6 +560,10 @@ std::string RandomUser::checkFightTools() const {
     FightMenu& tools = program_.fightMenu();
     if (tools.takeBackAction().isEnabled() == (fightRounds_.empty() && !replacementIsNewest()))
         return "taking back is offered with nothing to take back, or the reverse";
+    const auto* roundItem =
+        program_.Form1().findChild<QAction*>(QStringLiteral("EineRundegenerieren1"));
+    if (roundItem->isEnabled() != find<QPushButton>(program_.Form1(), "Button1")->isEnabled())
+        return "Eine Runde generieren in the menu and the round button differ in being enabled";
     if (tools.forecast().isVisibleTo(&program_.Form1()) != tools.forecastAction().isChecked())
         return "the forecast is shown while its item is unchecked, or the reverse";
     const FightLogWindow& log = tools.log();

@@ -37,6 +37,8 @@ public:
     int roundsTakenBack() const { return roundsTakenBack_; }
     int fightersInserted() const { return fightersInserted_; }
     int replacementsTakenBack() const { return replacementsTakenBack_; }
+    int tableRounds() const { return tableRounds_; }
+    int roundsByKey() const { return roundsByKey_; }
 
 private:
     void typeIntoField();
@@ -55,6 +57,10 @@ private:
     void toggleForecast();
     void useTheRoster();
     std::string checkRoster() const;
+    void toggleTableDice();
+    // Answers the dialog "Würfe dieser Runde" while it is open: cancels, or types good faces,
+    // now and then after a bad value.
+    void workTableDiceDialog();
 
     std::string checkInvariants() const;
     std::string checkEventPanel() const;
@@ -73,6 +79,8 @@ private:
     int fightersInserted_ = 0;
     // The answer to the roster's next question for a name; nullopt cancels.
     std::optional<QString> nameAnswer_;
+    int tableRounds_ = 0;
+    int roundsByKey_ = 0;
     bool loserAnnounced_ = false;
     bool newFightLeftState_ = false;
     bool unnamedBox_ = false;

@@ -19,6 +19,8 @@ TEST_F(ProgramTest, SurvivesARandomUserAndKeepsTheWindowsConsistent) {
     EXPECT_GT(user.roundsTakenBack(), 20);
     EXPECT_GT(user.fightersInserted(), 20);
     EXPECT_GT(user.replacementsTakenBack(), 5);
+    EXPECT_GT(user.tableRounds(), 20);
+    EXPECT_GT(user.roundsByKey(), 20);
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "engine/dice.h"
 #include "engine/round.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,9 @@ namespace {
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
-// A fight in the middle: odd texts in the fields, chosen lists and modes, two rounds played
-// with a take-over between them, and the extremes of every number type.
+// A fight in the middle: odd texts in the fields, chosen lists and modes, a generated round
+// and a table round with a take-over between them and after them, and the extremes of every
+// number type.
 SavedFight midFight() {
     SavedFight fight;
     fight.panels[0].numberTexts = {"18", " -5", "", "äöüß", "1\x01", "\t1", "99999999999999"};
@@ -35,9 +38,16 @@ SavedFight midFight() {
     CombatSession session;
     session.fighter1 = {kMin, kMax, 18, 10, 0, 0, 70, 70, 70, 1, 0, 0, 0};
     session.fighter2 = {15, 15, 17, 3, 0, 0, 70, 70, 70, 0, 0, 0, 0};
+    const auto table = readTableFaces("3W6+3", "2x(2W6-3)",
+                                      {"6", "1", "3", "2", "6", "5", "4", "20", "1", "12", "9"});
     for (int round = 0; round < 2; ++round) {
-        PlayedRound played{session, dice.state(), {}};
-        resolveRound(session, dice, "3W6+3", "2x(2W6-3)");
+        PlayedRound played{session, dice.state(), {}, {}};
+        if (round == 0) {
+            played.draw = playGeneratedRound(session, dice, "3W6+3", "2x(2W6-3)");
+        } else {
+            played.draw = std::get<RoundDraw>(table);
+            playTableRound(session, played.draw);
+        }
         played.after = session;
         fight.history.record(played);
         session.fighter2.lp = 15; // a take-over between the rounds
@@ -75,7 +85,7 @@ TEST(FightFile, AFreshWindowWithNoRoundIsAFileToo) {
 TEST(FightFile, ThePersonReadableFormNamesWeaponsModesAndTheGenerator) {
     const std::string text = writeFightFile(midFight());
     for (const char* part :
-         {"\"format\": \"Kampfgenerator-Kampf\"", "\"version\": 1",
+         {"\"format\": \"Kampfgenerator-Kampf\"", "\"version\": 2",
           "\"waffe\": \"Lanze (1W6/2W6+2/3W6+3)\"", "\"Lanze\": 3", "\"Glefe\": 3",
           "\"Krummsäbel\": null", "\"zufall\": \"", "\"schadenscode\": \"2x(2W6-3)\"",
           "\"lp\": -2147483648", "\"ruestklasse\": 6", "\"ruestungsschutz\": null"}) {
@@ -127,13 +137,13 @@ TEST(FightFile, ABadFileIsRefusedWithAMessageNamingTheFault) {
         {"cut short", writeFightFile(midFight()).substr(0, 200), "kein gültiges JSON"},
         {"no object", "[1, 2]", "kein JSON-Objekt"},
         {"another format", edited("Kampfgenerator-Kampf", "Tabelle"), "„format“ muss"},
-        {"another version", edited("\"version\": 1", "\"version\": 2"),
-         "Formatversion 2; dieses Programm liest nur Version 1"},
+        {"another version", edited("\"version\": 2", "\"version\": 3"),
+         "Formatversion 3; dieses Programm liest die Versionen 1 bis 2"},
         {"a missing field", edited("\"zufall\"", "\"zufal\""), "Das Feld „zufall“ fehlt"},
         {"an unknown field", edited("\"felder\": {", "\"felder\": {\"x\": \"1\", "),
          "„kaempfer1.felder.x“ kennt dieses Programm nicht"},
         {"over the 32-bit range", edited("\"lp\": -2147483648", "\"lp\": -2147483649"),
-         "„runden[0].vorher.kaempfer1.lp“ liegt außerhalb von -2147483648 bis 2147483647"},
+         "„runden[0].stand.kaempfer1.lp“ liegt außerhalb von -2147483648 bis 2147483647"},
         {"beyond 64 bits", withValue("runde", "99999999999999999999999"),
          "„kampf.runde“ liegt außerhalb"},
         {"a fraction", edited("\"runde\": 2", "\"runde\": 2.5"),
@@ -154,8 +164,8 @@ TEST(FightFile, ABadFileIsRefusedWithAMessageNamingTheFault) {
         {"rounds as object", withValue("runden", "{}"), "„runden“ muss eine Liste sein"},
         {"a panel as text", withValue("kaempfer2", "\"\""), "„kaempfer2“ muss ein Objekt sein"},
         {"a field as number", withValue("gw", "70"), "„kaempfer1.felder.gw“ muss ein Text sein"},
-        {"a generator over 64 bits", edited("\"zufallVorher\": \"", "\"zufallVorher\": \"9"),
-         "„runden[0].zufallVorher“ muss den Zustand"},
+        {"a generator over 64 bits", withValue("zufall", "\"18446744073709551616\""),
+         "„zufall“ muss den Zustand"},
         {"no such round line",
          edited("Es ist die -2147483648 Runde", "Es ist die -02147483648 Runde"),
          "„rundenzeileVorDemKampf“ ist keine Rundenzeile"},
@@ -182,6 +192,137 @@ TEST(FightFile, AFieldLongerThanAnEditHoldsIsRefused) {
     ASSERT_TRUE(std::holds_alternative<FightFileError>(result));
     EXPECT_NE(std::get<FightFileError>(result).message.find("„kaempfer2.felder.gw“ ist länger"),
               std::string::npos);
+}
+
+TEST(FightFile, EachRoundIsItsRollOnOneLineAndStatesOnlyWhereATakeOverChangedTheFight) {
+    const std::string text = writeFightFile(midFight());
+    // Fighter 1's three W6, fighter 2's four, then the four W20; the table round by its "T".
+    EXPECT_NE(text.find("\n    \"T 6 1 3 | 2 6 5 4 | 20 1 12 9\",\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n    \"Z "), std::string::npos);
+    // The state before the first round, one after each take-over, no round kept whole.
+    std::size_t states = 0;
+    for (std::size_t at = text.find("\"stand\""); at != std::string::npos;
+         at = text.find("\"stand\"", at + 1))
+        ++states;
+    EXPECT_EQ(states, 3U);
+    EXPECT_EQ(text.find("\"vorher\""), std::string::npos);
+}
+
+// A long fight with a take-over now and then, played with both kinds of dice.
+SavedFight longFight(int rounds) {
+    SavedFight fight = midFight();
+    fight.history.clear();
+    CombatSession session;
+    session.fighter1 = {kMax, kMax, 18, 10, 0, 0, 70, 70, 70, 1, 0, 0, 0};
+    session.fighter2 = {kMax, kMax, 17, 3, 0, 0, 70, 70, 70, 0, 0, 0, 0};
+    Dice dice;
+    for (int round = 0; round < rounds; ++round) {
+        PlayedRound played{session, dice.state(), {}, {}};
+        if (round % 10 == 9) { // faces from the table, the generator left alone
+            CombatSession spareSession = session;
+            Dice spareDice = dice;
+            played.draw = playGeneratedRound(spareSession, spareDice, "2W6", "1W6+1");
+            played.draw.source = RollSource::Table;
+            playTableRound(session, played.draw);
+        } else {
+            played.draw = playGeneratedRound(session, dice, "2W6", "1W6+1");
+        }
+        played.after = session;
+        fight.history.record(played);
+        if (round % 1000 == 999)
+            session.fighter1.attackValue = 17; // a take-over
+    }
+    fight.session = session;
+    fight.diceState = dice.state();
+    return fight;
+}
+
+TEST(FightFile, ALongFightKeepsUnder64BytesARoundAndReadsBackExactly) {
+    const SavedFight fight = longFight(5000);
+    const std::string text = writeFightFile(fight);
+    EXPECT_LE(text.size(), 5000U * 64U);
+    EXPECT_EQ(read(text), fight);
+}
+
+TEST(FightFile, AVersion1FileStillOpensAndIsWrittenAsVersion2) {
+    std::ifstream in(VERSION1_FILE, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    ASSERT_NE(text.str().find("\"version\": 1"), std::string::npos);
+    const SavedFight old = read(text.str());
+    ASSERT_EQ(old.history.rounds().size(), 4U);
+    EXPECT_EQ(old.history.rounds().back().after, old.session);
+    EXPECT_FALSE(old.history.rounds().front().draw.known());
+
+    // Its rounds are kept whole, since their rolls are not known; rounds played on are short.
+    SavedFight goneOn = old;
+    CombatSession session = old.session;
+    Dice dice(old.diceState);
+    PlayedRound played{session, dice.state(), {}, {}};
+    played.draw =
+        playGeneratedRound(session, dice, old.panels[0].damageText, old.panels[1].damageText);
+    played.after = session;
+    goneOn.history.record(played);
+    goneOn.session = session;
+    goneOn.diceState = dice.state();
+    const std::string written = writeFightFile(goneOn);
+    EXPECT_NE(written.find("\"version\": 2"), std::string::npos);
+    EXPECT_NE(written.find("\"vorher\""), std::string::npos);
+    EXPECT_EQ(read(written), goneOn);
+}
+
+TEST(FightFile, ARoundThatDoesNotReplayIsRefusedNamingTheRound) {
+    const std::string text = writeFightFile(midFight());
+    const std::size_t generated = text.find("\n    \"Z ");
+    const std::size_t lineEnd = text.find('"', generated + 7);
+    const std::string generatedLine = text.substr(generated + 6, lineEnd - generated - 6);
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string changed = text;
+        const std::size_t at = changed.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? changed : changed.replace(at, from.size(), to);
+    };
+    // A face of the generated round one higher (or back to 1 after a 6).
+    std::string otherFace = generatedLine;
+    otherFace[2] = otherFace[2] == '6' ? '1' : static_cast<char>(otherFace[2] + 1);
+    // Without a take-over after the last round, the fight under "kampf" is what it must reach.
+    SavedFight noTakeOverAtTheEnd = midFight();
+    noTakeOverAtTheEnd.session = noTakeOverAtTheEnd.history.rounds().back().after;
+    std::string tamperedEnd = writeFightFile(noTakeOverAtTheEnd);
+    tamperedEnd.replace(tamperedEnd.find("T 6 1 3 |"), 9, "T 6 1 4 |");
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"a generated face changed", replaced(generatedLine, otherFace),
+         "Runde 1 (Feld „runden[1]“) hat Würfe, die der Zufallsgenerator an dieser Stelle nicht "
+         "gibt"},
+        {"a table face changed", replaced("T 6 1 3 |", "T 6 1 4 |"),
+         "Runde 2 führt beim Nachspielen zu einem anderen Kampf, als die Datei im Feld "
+         "„runden[4]“ festhält"},
+        {"a table face changed in the last round", tamperedEnd,
+         "Runde 2 führt beim Nachspielen zu einem anderen Kampf, als die Datei unter „kampf“ und "
+         "„zufall“ festhält"},
+        {"a face off the die", replaced("T 6 1 3 |", "T 6 1 7 |"),
+         "Runde 2 (Feld „runden[3]“) braucht für jeden W6"},
+        {"a W20 off the die", replaced("| 20 1 12 9", "| 21 1 12 9"), "braucht vier W20"},
+        {"a die too few", replaced("| 20 1 12 9", "| 20 1 12"), "braucht vier W20"},
+        {"a die too many", replaced("| 20 1 12 9", "| 20 1 12 9 9"), "mehr Würfe"},
+        {"a damage die too few", replaced("T 6 1 3 |", "T 6 1 |"), "Runde 2 (Feld"},
+        {"another source", replaced("T 6 1 3 |", "X 6 1 3 |"), "mit Z (Zufallsgenerator) oder T"},
+        {"a round taken out", replaced("    \"" + generatedLine + "\",\n", ""),
+         "„runden[1].stand.runde“ muss die Zahl der Runden davor sein, 0"},
+        {"a round as number", replaced("\"" + generatedLine + "\"", "7"), "„runden[1]“ muss eine"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto result = readFightFile(c.text);
+        ASSERT_TRUE(std::holds_alternative<FightFileError>(result));
+        EXPECT_NE(std::get<FightFileError>(result).message.find(c.message), std::string::npos)
+            << std::get<FightFileError>(result).message;
+    }
 }
 
 } // namespace

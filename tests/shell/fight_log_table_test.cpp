@@ -11,8 +11,10 @@ namespace {
 
 // A round as the window records it: fighter 1's attack (22) is parried by fighter 2's defence
 // (29) and costs 5 AP; fighter 2's attack (19) misses.
-PlayedRound round(std::int32_t number, std::int32_t lp1, std::int32_t lp2) {
+PlayedRound round(std::int32_t number, std::int32_t lp1, std::int32_t lp2,
+                  RollSource source = RollSource::Generator) {
     PlayedRound played;
+    played.draw.source = source;
     played.after.roundCount = number;
     FighterState& f1 = played.after.fighter1;
     FighterState& f2 = played.after.fighter2;
@@ -31,16 +33,17 @@ const std::string kHeading =
     "Runde;LP K1;LP K2;AP K1;AP K2;Schaden K1;Schaden K2;EW Angriff K1;EW Angriff K2;"
     "Angriffswurf K1;Angriffswurf K2;Angriff gesamt K1;Angriff gesamt K2;EW Abwehr K1;"
     "EW Abwehr K2;Abwehrwurf K1;Abwehrwurf K2;Abwehr gesamt K1;Abwehr gesamt K2;RK K1;RK K2;"
-    "St K1;St K2;Gs K1;Gs K2;Gw K1;Gw K2;verloren;Angriff von K1;Angriff von K2\r\n";
+    "St K1;St K2;Gs K1;Gs K2;Gw K1;Gw K2;verloren;Würfel;Angriff von K1;Angriff von K2\r\n";
 
 TEST(FightLogTable, CsvHasAHeadingRowAndOneRowPerRoundInTheEventPanelsOrder) {
-    const std::vector<PlayedRound> rounds{round(1, 9, 4), round(2, 3, -2), round(3, 4, 3)};
+    const std::vector<PlayedRound> rounds{round(1, 9, 4), round(2, 3, -2, RollSource::Table),
+                                          round(3, 4, 3)};
     const std::string expected =
-        kHeading + "1;9;4;12;-1;5;7;14;12;8;7;22;19;9;10;8;19;17;29;2;3;70;60;71;61;72;62;;" +
+        kHeading + "1;9;4;12;-1;5;7;14;12;8;7;22;19;9;10;8;19;17;29;2;3;70;60;71;61;72;62;;;" +
         kSentences + "\r\n" +
-        "2;3;-2;12;-1;5;7;14;12;8;7;22;19;9;10;8;19;17;29;2;3;70;60;71;61;72;62;beide;" +
+        "2;3;-2;12;-1;5;7;14;12;8;7;22;19;9;10;8;19;17;29;2;3;70;60;71;61;72;62;beide;Tisch;" +
         kSentences + "\r\n" +
-        "3;4;3;12;-1;5;7;14;12;8;7;22;19;9;10;8;19;17;29;2;3;70;60;71;61;72;62;Kämpfer 2;" +
+        "3;4;3;12;-1;5;7;14;12;8;7;22;19;9;10;8;19;17;29;2;3;70;60;71;61;72;62;Kämpfer 2;;" +
         kSentences + "\r\n";
     EXPECT_EQ(logCsv(rounds), expected);
 }
@@ -53,7 +56,7 @@ TEST(FightLogTable, ClipboardTextIsTabSeparatedWithPlainLineFeeds) {
     std::replace(sentences.begin(), sentences.end(), ';', '\t');
     EXPECT_EQ(text, expectedHeading + "\n" +
                         "7\t2\t15\t12\t-1\t5\t7\t14\t12\t8\t7\t22\t19\t9\t10\t8\t19\t17\t29\t2\t3"
-                        "\t70\t60\t71\t61\t72\t62\tKämpfer 1\t" +
+                        "\t70\t60\t71\t61\t72\t62\tKämpfer 1\t\t" +
                         sentences + "\n");
 }
 

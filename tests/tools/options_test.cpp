@@ -247,7 +247,7 @@ TEST(ForecastOptions, AFightFileGivesBothFightersAndOtherOptionsOverrideSingleVa
     CombatSession start = saved.session;
     start.fighter1.lp = 15;
     start.fighter2.lp = 20;
-    saved.history.record({start, 1, saved.session});
+    saved.history.record({start, 1, saved.session, {}});
     const FightFileOnDisk file(writeFightFile(saved));
 
     const auto result = parse({"--datei", file.path, "--angriff2", "5", "--jetzt-lp1", "8"});
@@ -378,6 +378,47 @@ TEST(ForecastOptions, ABadOrMissingFightFileNamesTheFileAndTheFault) {
     ASSERT_TRUE(std::holds_alternative<OptionError>(missing));
     EXPECT_EQ(std::get<OptionError>(missing).message,
               "--datei: '/kein/ordner/kampf.kampf' lässt sich nicht lesen");
+}
+
+TEST(ForecastOptions, TheLogOfAFileShowsItsRoundsAndMarksThoseFromTheTable) {
+    SavedFight saved;
+    saved.roundLineBeforeFight = "Es ist die 0 Runde des Kampfes.";
+    saved.panels[0].damageText = "2W6";
+    saved.panels[1].damageText = "1W6";
+    CombatSession session;
+    session.fighter1 = {30, 30, 14, 9, 0, 0, 70, 70, 70, 1, 0, 0, 0};
+    session.fighter2 = {30, 30, 13, 8, 0, 0, 70, 70, 70, 0, 0, 0, 0};
+    Dice dice;
+    for (int round = 0; round < 2; ++round) {
+        PlayedRound played{session, dice.state(), {}, {}};
+        if (round == 1) {
+            played.draw = std::get<RoundDraw>(
+                readTableFaces("2W6", "1W6", {"6", "6", "4", "20", "1", "2", "19"}));
+            playTableRound(session, played.draw);
+        } else {
+            played.draw = playGeneratedRound(session, dice, "2W6", "1W6");
+        }
+        played.after = session;
+        saved.history.record(played);
+    }
+    saved.session = session;
+    saved.diceState = dice.state();
+    const FightFileOnDisk file(writeFightFile(saved));
+
+    const ProgramRun text = runProgram("--datei " + file.path + " --verlauf");
+    EXPECT_EQ(text.status, 0) << text.output;
+    const std::size_t fileRounds = text.output.find("Gespielte Runden aus der Datei\n\nRunde 1\n");
+    const std::size_t tableRound = text.output.find("Runde 2 (Würfel vom Tisch)\n");
+    const std::size_t newLog = text.output.find("Kampfverlauf, Startwert");
+    EXPECT_EQ(fileRounds, 0U) << text.output;
+    EXPECT_LT(fileRounds, tableRound);
+    EXPECT_LT(tableRound, newLog);
+    EXPECT_NE(newLog, std::string::npos);
+
+    const ProgramRun json = runProgram("--datei " + file.path + " --verlauf --json");
+    EXPECT_EQ(json.status, 0) << json.output;
+    EXPECT_NE(json.output.find("\"tisch\":false"), std::string::npos) << json.output;
+    EXPECT_NE(json.output.find("\"tisch\":true"), std::string::npos);
 }
 
 } // namespace

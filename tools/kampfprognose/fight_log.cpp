@@ -5,6 +5,15 @@
 
 namespace kampf {
 
+LoggedRound loggedRound(const PlayedRound& round) {
+    return {round.after,
+            round.before.fighter1.lp,
+            round.before.fighter1.ap,
+            round.before.fighter2.lp,
+            round.before.fighter2.ap,
+            round.draw.source == RollSource::Table};
+}
+
 FightLog playFightLog(const FightSetup& setup, Dice dice, std::int32_t roundLimit,
                       const std::optional<CombatSession>& start) {
     FightLog log;

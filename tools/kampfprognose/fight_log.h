@@ -2,6 +2,7 @@
 
 #include "engine/combat_state.h"
 #include "engine/dice.h"
+#include "engine/fight_history.h"
 #include "forecast/fight_setup.h"
 
 #include <cstdint>
@@ -18,7 +19,11 @@ struct LoggedRound {
     std::int32_t apBefore1 = 0;
     std::int32_t lpBefore2 = 0;
     std::int32_t apBefore2 = 0;
+    bool table = false; // played with faces rolled at the table
 };
+
+// A round of a fight file as the log shows it.
+LoggedRound loggedRound(const PlayedRound& round);
 
 struct FightLog {
     std::vector<LoggedRound> rounds;

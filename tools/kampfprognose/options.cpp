@@ -298,6 +298,7 @@ private:
         }
         // The next round is the one the window would play: the fight as it stands and the
         // generator where the file left it, unless --seed says otherwise.
+        options_.fileRounds = saved.history.rounds();
         options_.roundsPlayed = saved.session.roundCount;
         options_.startSession = saved.session;
         options_.seed = saved.diceState;

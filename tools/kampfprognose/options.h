@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/fight_history.h"
 #include "forecast/fight_setup.h"
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace kampf {
 
@@ -40,6 +42,8 @@ struct ForecastOptions {
     std::int32_t roundLimit = 0;
     // The fighter whose weapons --waffenvergleich compares, 1 or 2.
     int comparedFighter = 1;
+    // The rounds a fight file (--datei) already holds, generated and from the table.
+    std::vector<PlayedRound> fileRounds;
 };
 
 // A faulty command line: one German sentence naming the option. The program exits with 2.

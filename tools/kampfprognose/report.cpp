@@ -257,7 +257,7 @@ void writeRoundText(std::ostream& out, const ForecastOptions& options, const Log
     const CombatSession& s = round.after;
     const FighterState& f1 = s.fighter1;
     const FighterState& f2 = s.fighter2;
-    out << "Runde " << s.roundCount << '\n';
+    out << "Runde " << s.roundCount << (round.table ? " (Würfel vom Tisch)" : "") << '\n';
     TextTable table;
     table.addRow({"", "Angriff", "Abwehr", "Schaden", "LP", "AP"});
     const auto fighterRow = [&](const FighterState& f, int n) {
@@ -446,24 +446,42 @@ void writeWeaponComparison(std::ostream& out, const ForecastOptions& options,
 
 void writeFightLog(std::ostream& out, const ForecastOptions& options, const FightLog& log) {
     if (options.json) {
-        Json rounds = Json::array();
-        for (const LoggedRound& round : log.rounds) {
-            Json entry = {{"runde", round.after.roundCount}};
-            const RoundReport report(round.after);
-            for (std::size_t i = 0; i < kReportFields.size(); ++i)
-                entry[std::string(kReportFields[i].name)] = report.number(i);
-            rounds.push_back(std::move(entry));
-        }
+        const auto roundsJson = [](const std::vector<LoggedRound>& logged, bool withSource) {
+            Json rounds = Json::array();
+            for (const LoggedRound& round : logged) {
+                Json entry = {{"runde", round.after.roundCount}};
+                const RoundReport report(round.after);
+                for (std::size_t i = 0; i < kReportFields.size(); ++i)
+                    entry[std::string(kReportFields[i].name)] = report.number(i);
+                if (withSource)
+                    entry["tisch"] = round.table;
+                rounds.push_back(std::move(entry));
+            }
+            return rounds;
+        };
         Json lost = Json::array();
         if (log.lost1)
             lost.push_back(1);
         if (log.lost2)
             lost.push_back(2);
-        writeJson(out, {{"seed", options.seed},
-                        {"runden", std::move(rounds)},
-                        {"verloren", std::move(lost)},
-                        {"rundenlimitErreicht", log.cutOff}});
+        Json json = {{"seed", options.seed},
+                     {"runden", roundsJson(log.rounds, false)},
+                     {"verloren", std::move(lost)},
+                     {"rundenlimitErreicht", log.cutOff}};
+        if (!options.fileRounds.empty()) {
+            std::vector<LoggedRound> fileRounds;
+            for (const PlayedRound& round : options.fileRounds)
+                fileRounds.push_back(loggedRound(round));
+            json["dateiRunden"] = roundsJson(fileRounds, true);
+        }
+        writeJson(out, json);
         return;
+    }
+    // What the file already holds, each round marked where its dice came from.
+    if (!options.fileRounds.empty()) {
+        out << "Gespielte Runden aus der Datei\n\n";
+        for (const PlayedRound& round : options.fileRounds)
+            writeRoundText(out, options, loggedRound(round));
     }
     out << "Kampfverlauf, Startwert des Zufallsgenerators " << options.seed << "\n\n";
     TextTable fighters;
