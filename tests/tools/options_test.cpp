@@ -286,8 +286,8 @@ TEST(ForecastOptions, AFightFileLogPlaysOnWithTheFilesDiceAndRoundNumbers) {
     saved.session.fighter2 = {30, 30, 12, 10, 0, 0, 70, 70, 70, 3, 0, 0, 0};
     Dice dice(Dice::kStartState);
     for (int round = 0; round < 3; ++round) {
-        PlayedRound played{saved.session, dice.state(), {}};
-        resolveRound(saved.session, dice, "1W6+1", "3W6+3");
+        PlayedRound played{saved.session, dice.state(), {}, {}};
+        played.draw = playGeneratedRound(saved.session, dice, "1W6+1", "3W6+3");
         played.after = saved.session;
         saved.history.record(played);
     }

@@ -290,8 +290,8 @@ Json WebFight::playRound() {
         throw BadRequest("the round button is disabled");
     if (history_.empty())
         roundLineBeforeFight_ = roundLine_;
-    PlayedRound played{session_, dice_.state(), {}};
-    resolveRound(session_, dice_, damageTexts_[0], damageTexts_[1]);
+    PlayedRound played{session_, dice_.state(), {}, {}};
+    played.draw = playGeneratedRound(session_, dice_, damageTexts_[0], damageTexts_[1]);
     played.after = session_;
     history_.record(played);
     unsaved_ = true;
