@@ -3,6 +3,7 @@
 #include "app/fight_log_window.h"
 #include "app/fight_menu.h"
 #include "app/forecast_panel.h"
+#include "engine/attack_sentence.h"
 #include "engine/round.h"
 #include "engine/round_report.h"
 #include "shell/fight_log_table.h"
@@ -123,6 +124,48 @@ TEST_F(FightTools, ForecastStandsInTheFreeAreaAndTakesNoFocus) {
     EXPECT_TRUE(forecast().isVisible());
     for (QWidget* widget : forecast().findChildren<QWidget*>())
         EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus) << widget->objectName().toStdString();
+}
+
+TEST_F(FightTools, TheLastRoundIsSaidInWordsBetweenTheForecastAndTheFileLine) {
+    QLabel& words = tools().lastRound();
+    EXPECT_EQ(words.focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(words.wordWrap());
+    const QRect place = words.geometry();
+    EXPECT_TRUE(QRect(632, 264, 386, 377).contains(place));
+    EXPECT_FALSE(place.intersects(forecast().geometry()));
+    EXPECT_FALSE(place.intersects(control<QLabel>("KampfDatei1")->geometry()));
+    EXPECT_EQ(words.text(), "");
+
+    MessageBoxRecorder recorder;
+    enter(1, {});
+    enter(2, {.weapon = QStringLiteral("Kurzschwert")});
+    click("Button1");
+    click("Button1");
+    const PlayedRound& last = window().history().rounds().back();
+    const auto [first, second] = roundSentences(last.before, last.after);
+    EXPECT_EQ(words.text(), QString::fromStdString(first + "\n" + second));
+    EXPECT_TRUE(words.text().startsWith("Kämpfer 1 greift an: "));
+    EXPECT_EQ(words.accessibleName(), words.text());
+
+    window().takeBackRound();
+    const PlayedRound& first1 = window().history().rounds().back();
+    EXPECT_EQ(words.text().toStdString(), roundSentences(first1.before, first1.after)[0] + "\n" +
+                                              roundSentences(first1.before, first1.after)[1]);
+    window().takeBackRound();
+    EXPECT_EQ(words.text(), "");
+}
+
+TEST_F(FightTools, ForecastSaysWhyAFighterWithoutAWeaponDealsNoDamage) {
+    MessageBoxRecorder recorder;
+    enter(1, {});
+    click("Button5"); // fighter 2 with no weapon chosen
+    EXPECT_EQ(line("Verliert2"), "Kämpfer 2 verliert: 100,0 %");
+    EXPECT_EQ(line("KeinSchaden"), "Kämpfer 2 richtet keinen Schaden an: keine Waffe gewählt");
+    EXPECT_TRUE(forecast().findChild<QLabel*>("KeinSchaden")->isVisibleTo(&forecast()));
+
+    enter(2, {});
+    EXPECT_EQ(line("KeinSchaden"), "");
+    EXPECT_FALSE(forecast().findChild<QLabel*>("KeinSchaden")->isVisibleTo(&forecast()));
 }
 
 TEST_F(FightTools, ForecastSaysWhyUntilBothAreTakenOverAndOnceTheFightIsDecided) {

@@ -1,6 +1,8 @@
 // The fight log's text: the exact bytes of the clipboard and of the CSV file.
 #include "shell/fight_log_table.h"
 
+#include "shell/round_announcement.h"
+
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -57,6 +59,13 @@ TEST(FightLogTable, ClipboardTextIsTabSeparatedWithPlainLineFeeds) {
 
 TEST(FightLogTable, AnEmptyFightIsTheHeadingAlone) {
     EXPECT_EQ(logCsv({}), kHeading);
+}
+
+TEST(RoundAnnouncement, SaysTheRoundBothAttacksAndWhereTheFightersStand) {
+    EXPECT_EQ(roundAnnouncement(round(3, 12, 9)),
+              "Es ist die 3 Runde des Kampfes. Kämpfer 1 greift an: pariert (22 ist nicht über "
+              "Abwehr 29): Kämpfer 2 verliert 5 AP. Kämpfer 2 greift an: daneben (19 ist nicht "
+              "über 20). Kämpfer 1: 12 LP, 12 AP. Kämpfer 2: 9 LP, -1 AP.");
 }
 
 } // namespace

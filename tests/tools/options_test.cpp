@@ -232,6 +232,7 @@ TEST(ForecastOptions, AFightFileGivesBothFightersAndOtherOptionsOverrideSingleVa
     saved.panels[1].damageText = "0";
     saved.session.fighter1 = {9, 4, 18, 10, 0, 0, 70, 70, 70, 1, 6, 0, 0};
     saved.session.fighter2 = {12, 15, 17, 3, 0, 0, 70, 70, 70, 0, 2, 0, 0};
+    saved.session.roundCount = 1;
     CombatSession start = saved.session;
     start.fighter1.lp = 15;
     start.fighter2.lp = 20;
@@ -252,6 +253,7 @@ TEST(ForecastOptions, AFightFileGivesBothFightersAndOtherOptionsOverrideSingleVa
     EXPECT_EQ(options.currentLp[1], 12);
     EXPECT_EQ(options.fight.fighters[0].damageText, "3W6+3");
     EXPECT_EQ(options.fight.fighters[1].damageText, "0");
+    EXPECT_EQ(options.roundsPlayed, 1);
 
     // A weapon given on the command line replaces the file's.
     const auto armed = parse({"--datei=" + file.path, "--waffe2", "Dolch"});

@@ -51,6 +51,42 @@ TEST(OddsReport, TextShowsOutcomeAndHistogram) {
         << text;
 }
 
+TEST(OddsReport, TheHistogramCountsTheRealRoundsOfAFightFromAFile) {
+    ForecastOptions options = optionsFor({"--angriff1", "100", "--schaden1", "1W6", "--lp2", "5",
+                                          "--abwehr2", "-100", "--rk2", "2"});
+    options.roundsPlayed = 9; // as --datei sets it
+    std::ostringstream out;
+    writeOdds(out, options, computeExactOdds(options.fight));
+    EXPECT_NE(out.str().find("Kampfende mit Runde\nRunden     Anteil\n10        50,00 %"),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("\nüber 17    0,08 %"), std::string::npos) << out.str();
+
+    // Current LP without a file: the rounds are counted from now, and the heading says so.
+    options = optionsFor({"--angriff1", "100", "--schaden1", "1W6", "--lp2", "8", "--jetzt-lp2",
+                          "5", "--abwehr2", "-100", "--rk2", "2"});
+    out.str("");
+    writeOdds(out, options, computeExactOdds(options.fight));
+    EXPECT_NE(out.str().find("Kampfende in weiteren Runden\nRunden    Anteil\n1        50,00 %"),
+              std::string::npos)
+        << out.str();
+}
+
+TEST(OddsReport, AChanceThatOnlyRoundsToZeroSaysSo) {
+    // Fighter 2 hits only with a 20 and at most 3 LP a hit; fighter 1 needs a few rounds for
+    // 30 LP: fighter 1 loses only in a tiny share of the fights.
+    const ForecastOptions options =
+        optionsFor({"--lp1", "10", "--angriff1", "15", "--schaden1", "3W6+3", "--lp2", "30",
+                    "--angriff2", "1", "--abwehr1", "0", "--schaden2", "1W6-3"});
+    std::ostringstream out;
+    const ExactOdds odds = computeExactOdds(options.fight);
+    ASSERT_GT(odds.only1Loses, 0.0);
+    ASSERT_LT(odds.only1Loses, 0.00005);
+    writeOdds(out, options, odds);
+    EXPECT_NE(out.str().find("nur Kämpfer 1 verliert   < 0,01 %\n"), std::string::npos)
+        << out.str();
+}
+
 TEST(TextTable, AlignsByCharactersNotBytes) {
     TextTable table;
     table.addRow({"Kämpfer", "1"});

@@ -6,8 +6,8 @@ import { pathToFileURL } from 'node:url';
 
 const [moduleDir, expectedPath, ...fixtures] = process.argv.slice(2);
 const { default: createKampfCore } =
-    await import(pathToFileURL(path.join(moduleDir, 'kampf_core.mjs')).href);
-const wasmBinary = fs.readFileSync(path.join(moduleDir, 'kampf_core.wasm'));
+    await import(pathToFileURL(path.join(moduleDir, 'kampfcore.mjs')).href);
+const wasmBinary = fs.readFileSync(path.join(moduleDir, 'kampfcore.wasm'));
 const expected = JSON.parse(fs.readFileSync(expectedPath, 'utf8'));
 
 let failures = 0;

@@ -13,7 +13,7 @@ if ! command -v em++ >/dev/null || ! command -v node >/dev/null; then
     exit 77
 fi
 
-wasm=$module_dir/kampf_core.wasm
+wasm=$module_dir/kampfcore.wasm
 if [[ ! -f $wasm ]] || [[ -n $(find "$root"/{engine,setup,platform,forecast,fightfile,shell,web/core} \
         -newer "$wasm" \( -name '*.cpp' -o -name '*.h' -o -name build.sh \) -print -quit) ]]; then
     "$root/web/core/build.sh" "$module_dir"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the rules core as a WebAssembly module: web/core/build.sh OUTDIR
-# Writes OUTDIR/kampf_core.mjs, an ES module that loads kampf_core.wasm beside it, for the
+# Writes OUTDIR/kampfcore.mjs, an ES module that loads kampfcore.wasm beside it, for the
 # browser and a Web Worker; under Node the caller hands it the .wasm's bytes as `wasmBinary`
 # (emscripten 3.1.6's Node loader is no ES module). Needs Debian's emscripten (scripts/setup.sh).
 set -euo pipefail
@@ -27,7 +27,7 @@ sources=(
     forecast/exact_odds.cpp forecast/round_bins.cpp
     fightfile/fight_file.cpp
     shell/fight_log_table.cpp shell/fight_file_texts.cpp shell/german_numbers.cpp
-    shell/forecast_text.cpp
+    shell/forecast_text.cpp shell/round_announcement.cpp
     web/core/web_fight.cpp web/core/bindings.cpp
 )
 
@@ -53,4 +53,4 @@ em++ "${flags[@]}" "${objects[@]}" \
     -sALLOW_MEMORY_GROWTH=1 \
     -sEXPORTED_FUNCTIONS=_kampf_call \
     -sEXPORTED_RUNTIME_METHODS=ccall,cwrap \
-    -o "$out/kampf_core.mjs"
+    -o "$out/kampfcore.mjs"

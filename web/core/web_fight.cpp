@@ -15,6 +15,7 @@
 #include "shell/fight_log_table.h"
 #include "shell/forecast_text.h"
 #include "shell/notices.h"
+#include "shell/round_announcement.h"
 
 #include <new>
 #include <stdexcept>
@@ -192,11 +193,13 @@ AttackModeChoice& WebFight::choice(int fighterNumber, int modeDialog) {
 Json WebFight::view() const {
     std::array<std::int32_t, RoundReport::kNumberCount> numbers{};
     Json sentences = Json::array();
+    std::string announcement;
     if (!history_.empty()) {
         const PlayedRound& last = history_.rounds().back();
         numbers = RoundReport(last.after).numbers();
         for (std::string& sentence : roundSentences(last.before, last.after))
             sentences.push_back(std::move(sentence));
+        announcement = roundAnnouncement(last);
     }
     Json modeChoices = Json::array({Json::array(), Json::array()});
     for (const auto& choice : choices_) {
@@ -209,6 +212,7 @@ Json WebFight::view() const {
             {"roundButtonEnabled", roundButtonEnabled_},
             {"damageTexts", damageTexts_},
             {"sentences", std::move(sentences)},
+            {"announcement", std::move(announcement)},
             {"canTakeBack", !history_.empty()},
             {"roundCount", session_.roundCount},
             {"modeChoices", std::move(modeChoices)},
@@ -465,13 +469,19 @@ Json webCatalogue() {
         Json modes = Json::array();
         for (const AttackMode& mode : row.modes)
             modes.push_back(mode.caption);
+        // The dialog's keyboard order: "ok" or a mode's position.
+        Json tabOrder = Json::array();
+        for (const TabStop stop : row.tabOrder)
+            tabOrder.push_back(stop == TabStop::Button1 ? "ok"
+                                                        : std::to_string(static_cast<int>(stop)));
         dialogs.push_back({{"form", row.formNumber},
                            {"fighter", row.fighterNumber},
                            {"modeDialog", row.modeDialog},
                            {"title", row.weaponName},
                            {"prompt", kAttackModePrompt},
                            {"okCaption", kAttackModeOkCaption},
-                           {"modes", std::move(modes)}});
+                           {"modes", std::move(modes)},
+                           {"tabOrder", std::move(tabOrder)}});
     }
     return {
         {"weapons", std::move(weapons)},
