@@ -105,7 +105,7 @@ export class Core {
   private constructor(private readonly module: Module) {}
 
   static async load(): Promise<Core> {
-    const url = new URL("kampf_core.mjs", import.meta.url).href;
+    const url = new URL("kampfcore.mjs", import.meta.url).href;
     const factory = (await import(url)).default as Factory;
     return new Core(await factory());
   }

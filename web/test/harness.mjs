@@ -55,8 +55,8 @@ export async function loadCore() {
   // The module is built for the browser first; in Node it finds its own files this way.
   globalThis.require ??= createRequire(import.meta.url);
   globalThis.__dirname ??= site;
-  const factory = (await import(pathToFileURL(join(site, "kampf_core.mjs")).href)).default;
-  const module = await factory({ wasmBinary: readFileSync(join(site, "kampf_core.wasm")) });
+  const factory = (await import(pathToFileURL(join(site, "kampfcore.mjs")).href)).default;
+  const module = await factory({ wasmBinary: readFileSync(join(site, "kampfcore.wasm")) });
   const call = (request) => {
     const answer = JSON.parse(module.ccall("kampf_call", "string", ["string"], [JSON.stringify(request)]));
     if (answer.error) throw new Error(answer.error);

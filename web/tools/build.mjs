@@ -1,5 +1,5 @@
 // Builds the page into one folder of static files: node tools/build.mjs CORE_DIR OUT_DIR.
-// CORE_DIR holds the rules core as built by web/core (kampf_core.mjs and kampf_core.wasm).
+// CORE_DIR holds the rules core as built by web/core (kampfcore.mjs and kampfcore.wasm).
 import { build } from "esbuild";
 import { createHash } from "node:crypto";
 import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
@@ -23,9 +23,9 @@ await build({ ...common, entryPoints: { main: join(web, "src/main.ts"), worker: 
 for (const file of ["index.html", "style.css"]) copyFileSync(join(web, file), join(outDir, file));
 copyFileSync(join(root, "app/kampfgenerator.svg"), join(outDir, "icon.svg"));
 for (const file of readdirSync(coreDir)) {
-  if (/^kampf_core\.(mjs|wasm)$/.test(file)) copyFileSync(join(coreDir, file), join(outDir, file));
+  if (/^kampfcore\.(mjs|wasm)$/.test(file)) copyFileSync(join(coreDir, file), join(outDir, file));
 }
-for (const file of ["kampf_core.mjs", "kampf_core.wasm"]) statSync(join(outDir, file));
+for (const file of ["kampfcore.mjs", "kampfcore.wasm"]) statSync(join(outDir, file));
 
 // The name, the homepage and the licence come from the project's one identity file, as the
 // desktop program's AppStream data does.
