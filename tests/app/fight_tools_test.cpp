@@ -467,7 +467,7 @@ TEST_F(FightTools, LogColumnsFitTheirHeadingsAndCells) {
     log().show();
     auto* table = log().findChild<QTableView*>("Verlaufstabelle");
     const QAbstractItemModel& model = *table->model();
-    const QModelIndex loser = model.index(model.rowCount() - 1, kLogColumns - 1);
+    const QModelIndex loser = model.index(model.rowCount() - 1, kLogLoserColumn);
     ASSERT_FALSE(loser.data().toString().isEmpty()) << "the last round names its loser";
     QHeaderView* header = table->horizontalHeader();
     // Each column in turn is the current one, as when the user clicks into it: a heading that

@@ -126,7 +126,7 @@ TEST_F(TableDiceTest, ATableRoundIsTheGeneratedRoundWithTheSameFacesAndLeavesThe
     EXPECT_EQ(item("EineRundegenerieren1")->isEnabled(), !lost);
     EXPECT_EQ(recorder_.boxes.size(), lost ? 1U : 0U);
     ASSERT_EQ(window().history().rounds().size(), 1U);
-    EXPECT_EQ(logCell(window().history().rounds().back(), kLogColumns - 1), "Tisch");
+    EXPECT_EQ(logCell(window().history().rounds().back(), kLogDiceColumn), "Tisch");
 
     // The recovery copy keeps the round as one from the table.
     program().fightFiles().flushRecoveryCopy();

@@ -317,8 +317,14 @@ TEST(ForecastOptions, AFightFileLogPlaysOnWithTheFilesDiceAndRoundNumbers) {
     const std::string path = file.path;
     const std::vector<std::string_view> args{"--datei", path, "--verlauf"};
     ASSERT_EQ(runForecast(args, out, err, false), 0) << err.str();
-    EXPECT_NE(out.str().find("Runde 4\n"), std::string::npos) << out.str();
-    EXPECT_EQ(out.str().find("Runde 1\n"), std::string::npos) << out.str();
+    // The file's own rounds come first, then the fight plays on from round 4.
+    const std::size_t playedOn = out.str().find("Kampfverlauf, Startwert");
+    ASSERT_NE(playedOn, std::string::npos) << out.str();
+    EXPECT_LT(out.str().find("Gespielte Runden aus der Datei\n\nRunde 1\n"), playedOn);
+    const std::string onwards = out.str().substr(playedOn);
+    EXPECT_NE(onwards.find("Runde 4\n"), std::string::npos) << out.str();
+    EXPECT_EQ(onwards.find("Runde 1\n"), std::string::npos) << out.str();
+    EXPECT_EQ(onwards.find("Runde 3\n"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("Lanze, Sturmangriff zu Pferd (3W6+3)"), std::string::npos);
     EXPECT_NE(out.str().find("Kampfende in Runde " +
                              std::to_string(log.rounds.back().after.roundCount) + ", nach " +
