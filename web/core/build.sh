@@ -20,7 +20,8 @@ fi
 export EM_CACHE=${EM_CACHE:-/usr/share/emscripten/cache}
 
 sources=(
-    engine/attack_sentence.cpp engine/damage_code.cpp engine/round.cpp engine/round_report.cpp
+    engine/attack_sentence.cpp engine/damage_code.cpp engine/round.cpp engine/round_dice.cpp
+    engine/round_report.cpp
     platform/number_conversion.cpp platform/exception_text.cpp
     setup/weapon_catalog.cpp setup/attack_modes.cpp setup/attack_mode_choice.cpp
     setup/apply_fighter_values.cpp
