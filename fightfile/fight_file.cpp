@@ -3,6 +3,7 @@
 #include "engine/damage_code.h"
 #include "engine/round.h"
 #include "engine/round_report.h"
+#include "fightfile/strict_json.h"
 #include "setup/attack_modes.h"
 #include "setup/weapon_catalog.h"
 
@@ -15,7 +16,7 @@
 namespace kampf {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using namespace strict_json;
 
 // A line edit holds at most this many UTF-16 units; a longer text would come back cut short.
 constexpr std::size_t kMaxFieldLength = 32767;
@@ -64,15 +65,7 @@ const AttackModeDialogRow& modeDialog(int fighterNumber, std::size_t number) {
     return attackModeDialog(fighterNumber, static_cast<int>(number));
 }
 
-std::string inQuotes(std::string_view text) {
-    return "„" + std::string(text) + "“";
-}
-
 // ---- writing
-
-Json optionalNumber(const std::optional<std::int32_t>& value, std::int32_t offset = 0) {
-    return value ? Json(*value + offset) : Json(nullptr);
-}
 
 Json stateJson(const FighterState& fighter) {
     Json json = Json::object();
@@ -265,37 +258,6 @@ std::string roundsText(const SavedFight& fight) {
 
 // ---- reading
 
-// Thrown inside the reader only; readFightFile turns it into a FightFileError.
-struct Fault {
-    std::string message;
-};
-
-[[noreturn]] void fail(const std::string& path, std::string_view what) {
-    throw Fault{"Das Feld " + inQuotes(path) + " " + std::string(what) + "."};
-}
-
-std::string child(const std::string& path, std::string_view key) {
-    return path.empty() ? std::string(key) : path + "." + std::string(key);
-}
-
-// An object with exactly the keys `keys`: none missing, none unknown.
-template <typename Keys>
-const Json& object(const Json& json, const std::string& path, const Keys& keys) {
-    if (!json.is_object()) {
-        if (path.empty())
-            throw Fault{"Die Datei enthält kein JSON-Objekt."};
-        fail(path, "muss ein Objekt sein");
-    }
-    for (const auto& key : keys)
-        if (!json.contains(std::string(key)))
-            throw Fault{"Das Feld " + inQuotes(child(path, key)) + " fehlt."};
-    for (const auto& item : json.items())
-        if (std::find(std::begin(keys), std::end(keys), item.key()) == std::end(keys))
-            throw Fault{"Das Feld " + inQuotes(child(path, item.key())) +
-                        " kennt dieses Programm nicht."};
-    return json;
-}
-
 std::int32_t int32(const Json& json, const std::string& path) {
     // A whole number beyond 64 bits arrives as a floating-point number.
     if (json.is_number_float() && std::abs(json.get<double>()) > 2147483648.0)
@@ -310,12 +272,6 @@ std::int32_t int32(const Json& json, const std::string& path) {
     if (!inRange)
         fail(path, "liegt außerhalb von -2147483648 bis 2147483647");
     return static_cast<std::int32_t>(json.get<std::int64_t>());
-}
-
-const std::string& text(const Json& json, const std::string& path) {
-    if (!json.is_string())
-        fail(path, "muss ein Text sein");
-    return json.get_ref<const std::string&>();
 }
 
 // nullopt for null, else a whole number from `low` to `high`.
@@ -342,16 +298,6 @@ std::uint64_t diceState(const Json& json, const std::string& path) {
                        std::to_string(std::numeric_limits<std::uint64_t>::max()) +
                        " in Anführungszeichen enthalten");
     return state;
-}
-
-std::size_t utf16Length(std::string_view utf8) {
-    std::size_t units = 0;
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0U) != 0x80U)
-            units += byte >= 0xF0U ? 2 : 1; // four-byte sequences become surrogate pairs
-    }
-    return units;
 }
 
 // What the round line can read: the start text, or a round's line with its number.

@@ -1,5 +1,6 @@
 #include "roster/roster.h"
 
+#include "fightfile/strict_json.h"
 #include "setup/attack_modes.h"
 #include "setup/weapon_catalog.h"
 
@@ -10,7 +11,7 @@
 namespace kampf {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using namespace strict_json;
 
 constexpr std::array<std::string_view, 7> kFieldKeys{"lp", "ap", "angriff", "abwehr",
                                                      "st", "gs", "gw"};
@@ -97,16 +98,6 @@ bool isClean(std::string_view name) {
     return text != nullptr && *text == name;
 }
 
-std::size_t utf16Length(std::string_view utf8) {
-    std::size_t units = 0;
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0U) != 0x80U)
-            units += byte >= 0xF0U ? 2 : 1; // four-byte sequences become surrogate pairs
-    }
-    return units;
-}
-
 // How many modes the weapon at `index` offers: 0 for a weapon with one damage code.
 std::int32_t modeCount(std::int32_t weaponIndex) {
     const WeaponEntry& weapon = WeaponCatalog::entries()[static_cast<std::size_t>(weaponIndex)];
@@ -137,10 +128,6 @@ bool fitsAFile(const KeptFighter& fighter) {
 
 // ---- writing
 
-Json optionalNumber(const std::optional<std::int32_t>& value, std::int32_t offset = 0) {
-    return value ? Json(*value + offset) : Json(nullptr);
-}
-
 Json fighterJson(const KeptFighter& fighter) {
     Json fields = Json::object();
     for (std::size_t i = 0; i < kFieldKeys.size(); ++i)
@@ -161,47 +148,6 @@ Json fighterJson(const KeptFighter& fighter) {
 }
 
 // ---- reading
-
-// Thrown inside the reader only; readRoster turns it into a RosterError.
-struct Fault {
-    std::string message;
-};
-
-std::string inQuotes(std::string_view text) {
-    return "„" + std::string(text) + "“";
-}
-
-[[noreturn]] void fail(const std::string& path, std::string_view what) {
-    throw Fault{"Das Feld " + inQuotes(path) + " " + std::string(what) + "."};
-}
-
-std::string child(const std::string& path, std::string_view key) {
-    return path.empty() ? std::string(key) : path + "." + std::string(key);
-}
-
-// An object with exactly the keys `keys`: none missing, none unknown.
-template <typename Keys>
-const Json& object(const Json& json, const std::string& path, const Keys& keys) {
-    if (!json.is_object()) {
-        if (path.empty())
-            throw Fault{"Die Datei enthält kein JSON-Objekt."};
-        fail(path, "muss ein Objekt sein");
-    }
-    for (const auto& key : keys)
-        if (!json.contains(std::string(key)))
-            throw Fault{"Das Feld " + inQuotes(child(path, key)) + " fehlt."};
-    for (const auto& item : json.items())
-        if (std::find(std::begin(keys), std::end(keys), item.key()) == std::end(keys))
-            throw Fault{"Das Feld " + inQuotes(child(path, item.key())) +
-                        " kennt dieses Programm nicht."};
-    return json;
-}
-
-const std::string& text(const Json& json, const std::string& path) {
-    if (!json.is_string())
-        fail(path, "muss ein Text sein");
-    return json.get_ref<const std::string&>();
-}
 
 // nullopt for null, else a whole number from `low` to `high`.
 std::optional<std::int32_t> optionalIn(const Json& json, const std::string& path, std::int32_t low,
