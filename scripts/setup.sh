@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
+    ccache                # rebuilds after a clean or in a second checkout are cache hits
     qt6-base-dev qt6-base-dev-tools libgl-dev
     qt6-translations-l10n # German texts of Qt's standard buttons ("Abbrechen")
     fonts-liberation      # the narrow free font the window layout is measured with
