@@ -19,8 +19,14 @@ std::string saveErrorText(std::string_view shownName, std::string_view reason) {
 }
 
 bool worthKeeping(const SavedFight& fight) {
-    return !fight.history.empty() || !(fight.session == CombatSession{}) ||
-           fight.panels[0].damageText != "0" || fight.panels[1].damageText != "0";
+    return worthKeeping(fight.session, fight.history,
+                        {fight.panels[0].damageText, fight.panels[1].damageText});
+}
+
+bool worthKeeping(const CombatSession& session, const FightHistory& history,
+                  const std::array<std::string, 2>& damageTexts) {
+    return !history.empty() || !(session == CombatSession{}) || damageTexts[0] != "0" ||
+           damageTexts[1] != "0";
 }
 
 } // namespace kampf

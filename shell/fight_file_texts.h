@@ -2,6 +2,7 @@
 
 #include "fightfile/fight_file.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,5 +27,8 @@ std::string saveErrorText(std::string_view shownName, std::string_view reason);
 // Whether a fight is worth a recovery copy: a fight with no round, no take-over and no weapon
 // is the window as it starts or after a new fight, and nothing is lost without it.
 bool worthKeeping(const SavedFight& fight);
+// The same from the fight's parts, without copying its rounds.
+bool worthKeeping(const CombatSession& session, const FightHistory& history,
+                  const std::array<std::string, 2>& damageTexts);
 
 } // namespace kampf
