@@ -1,5 +1,5 @@
-// The web page's core, driven by the requests the page sends: the take-over's stop at a faulty
-// field, the mode dialog, a file's round trip, a bad file, the forecast request.
+// The web page's core: the desk's events and views in JSON, as the page sends and reads them.
+// What happens in which order is the desk's and tested there; these hold the JSON's shapes.
 #include "web/core/web_fight.h"
 
 #include <gtest/gtest.h>
@@ -19,18 +19,22 @@ Json panel(std::vector<std::string> numbers, Json weapon, Json armourClass = nul
 
 const std::vector<std::string> kDefaults{"15", "15", "10", "10", "70", "70", "70"};
 
+Json takeOver(WebFight& fight, int fighter, const Json& entries) {
+    return fight.handle({{"op", "takeOver"}, {"fighter", fighter}, {"panel", entries}});
+}
+
 TEST(WebFight, AFaultyFieldShowsTheConversionErrorAndKeepsTheFieldsBeforeIt) {
     WebFight fight;
-    const Json answer =
-        fight.handle({{"op", "apply"},
-                      {"fighter", 2},
-                      {"panel", panel({"22", "33", "1,5", "10", "70", "70", "70"}, 0)}});
-    ASSERT_EQ(answer.at("effects").size(), 1u);
-    const Json& box = answer["effects"][0];
-    EXPECT_EQ(box["caption"], "kampfgenerator");
-    EXPECT_EQ(box["text"], "'1,5' ist kein gültiger Integerwert.");
-    EXPECT_EQ(box["buttons"], "ok");
-    EXPECT_EQ(answer["damageTexts"][1], "0"); // the weapon check was never reached
+    const Json answer = takeOver(fight, 2, panel({"22", "33", "1,5", "10", "70", "70", "70"}, 0));
+    const Json& effects = answer.at("effects");
+    ASSERT_EQ(effects.size(), 2u);
+    EXPECT_EQ(effects[0], Json({{"kind", "recoveryCopy"}, {"keep", true}}));
+    EXPECT_EQ(effects[1], Json({{"kind", "box"},
+                                {"caption", "kampfgenerator"},
+                                {"text", "'1,5' ist kein gültiger Integerwert."},
+                                {"buttons", "ok"},
+                                {"icon", "error"}}));
+    EXPECT_EQ(answer["view"]["damageTexts"][1], "0"); // the weapon check was never reached
 
     const Json input = fight.handle({{"op", "forecastInput"}});
     EXPECT_EQ(input["fighters"][1]["values"]["lp"], 22);
@@ -38,84 +42,79 @@ TEST(WebFight, AFaultyFieldShowsTheConversionErrorAndKeepsTheFieldsBeforeIt) {
     EXPECT_EQ(input["fighters"][1]["values"]["attackValue"], 0);
 }
 
-TEST(WebFight, ARefusedWeaponIsAFehlerBoxWithOkAndAbbrechen) {
+TEST(WebFight, TheModeDialogIsAnEffectAndItsChoiceIsInTheView) {
     WebFight fight;
-    const Json answer = fight.handle(
-        {{"op", "apply"},
-         {"fighter", 1},
-         {"panel", panel({"15", "15", "10", "10", "10", "10", "70"}, 1)}}); // Fuchtel: St 61
-    ASSERT_EQ(answer.at("effects").size(), 1u);
-    EXPECT_EQ(answer["effects"][0]["caption"], "Fehler");
-    EXPECT_EQ(answer["effects"][0]["text"],
-              "Sie haben nicht die erforderlichen Basiseigenschaften");
-    EXPECT_EQ(answer["effects"][0]["buttons"], "okCancel");
-}
-
-TEST(WebFight, TheModeDialogWritesOnlyOnOkAndKeepsItsChoice) {
-    WebFight fight;
-    const Json applied =
-        fight.handle({{"op", "apply"}, {"fighter", 2}, {"panel", panel(kDefaults, 12)}}); // Lanze
-    ASSERT_EQ(applied.at("effects").size(), 1u);
-    EXPECT_EQ(applied["effects"][0]["kind"], "modeDialog");
-    EXPECT_EQ(applied["effects"][0]["form"], 12);
-
-    Json view =
-        fight.handle({{"op", "selectMode"}, {"fighter", 2}, {"modeDialog", 1}, {"mode", 2}});
-    EXPECT_EQ(view["damageTexts"][1], "0");
-    EXPECT_EQ(view["modeChoices"][1][1], 2);
-    view = fight.handle({{"op", "confirmMode"}, {"fighter", 2}, {"modeDialog", 1}});
-    EXPECT_EQ(view["damageTexts"][1], "3W6+3");
+    const Json applied = takeOver(fight, 2, panel(kDefaults, 12)); // Lanze
+    EXPECT_EQ(applied["effects"].back(),
+              Json({{"kind", "modeDialog"}, {"fighter", 2}, {"modeDialog", 1}, {"form", 12}}));
+    EXPECT_EQ(applied["view"]["modeDialogs"][10], Json({{"selected", nullptr}, {"visible", true}}));
+    const Json confirmed =
+        fight.handle({{"op", "confirmMode"}, {"fighter", 2}, {"modeDialog", 1}, {"mode", 2}});
+    EXPECT_EQ(confirmed["view"]["damageTexts"][1], "3W6+3");
+    EXPECT_EQ(confirmed["view"]["modeDialogs"][10], Json({{"selected", 2}, {"visible", false}}));
 }
 
 TEST(WebFight, ASavedFightOpensElsewhereAndPlaysOnWithTheSameRound) {
     WebFight first;
-    first.handle({{"op", "apply"}, {"fighter", 1}, {"panel", panel(kDefaults, 2, 3)}});
-    first.handle({{"op", "apply"}, {"fighter", 2}, {"panel", panel(kDefaults, 0)}});
+    takeOver(first, 1, panel(kDefaults, 2, 3));
+    takeOver(first, 2, panel(kDefaults, 0));
     first.handle({{"op", "playRound"}});
-    const Json panels = Json::array({panel(kDefaults, 2, 3), panel(kDefaults, 0)});
-    const std::string text = first.handle({{"op", "save"}, {"panels", panels}})["text"];
+    const Json write = first.handle({{"op", "saveFileChosen"}, {"name", "abend"}})["effects"][0];
+    EXPECT_EQ(write["kind"], "writeFile");
+    EXPECT_EQ(write["name"], "abend.kampf");
+    EXPECT_TRUE(first.handle({{"op", "view"}})["view"]["unsaved"]);
+    EXPECT_FALSE(first.handle({{"op", "fileWritten"}, {"name", "abend.kampf"}})["view"]["unsaved"]);
 
     WebFight second;
     const Json opened =
-        second.handle({{"op", "open"}, {"text", text}, {"fileName", "kampf.kampf"}});
-    ASSERT_TRUE(opened.at("ok").get<bool>());
-    EXPECT_EQ(opened["panels"], panels);
-    EXPECT_EQ(opened["numbers"], first.handle({{"op", "view"}})["numbers"]);
+        second.handle({{"op", "openFile"}, {"text", write["text"]}, {"name", "abend.kampf"}});
+    EXPECT_EQ(opened["effects"][0],
+              Json({{"kind", "fillPanel"}, {"fighter", 1}, {"panel", panel(kDefaults, 2, 3)}}));
+    EXPECT_EQ(opened["view"]["fileLine"], "Datei: abend.kampf");
+    EXPECT_EQ(opened["view"]["takeBackText"], "Öffnen zurücknehmen");
     // Everything but which panels were taken over, which a file does not hold.
-    Json next = second.handle({{"op", "playRound"}});
-    Json expected = first.handle({{"op", "playRound"}});
-    next.erase("takenOver");
-    expected.erase("takenOver");
+    Json next = second.handle({{"op", "playRound"}})["view"];
+    Json expected = first.handle({{"op", "playRound"}})["view"];
+    for (const char* differs : {"takenOver", "takeBackText", "fightRevision"}) {
+        next.erase(differs);
+        expected.erase(differs);
+    }
     EXPECT_EQ(next, expected);
     EXPECT_EQ(second.handle({{"op", "log"}})["csv"], first.handle({{"op", "log"}})["csv"]);
 }
 
-TEST(WebFight, ABadFileIsAFehlerBoxAndChangesNothing) {
+TEST(WebFight, TheRosterIsKeptAsTheWindowsRosterFile) {
     WebFight fight;
-    fight.handle({{"op", "apply"}, {"fighter", 1}, {"panel", panel(kDefaults, 2)}});
-    fight.handle({{"op", "playRound"}});
-    const Json before = fight.handle({{"op", "view"}});
-    const Json answer =
-        fight.handle({{"op", "open"}, {"text", "{\"format\": 3}"}, {"fileName", "alt.kampf"}});
-    EXPECT_FALSE(answer.at("ok").get<bool>());
-    ASSERT_EQ(answer.at("effects").size(), 1u);
-    EXPECT_EQ(answer["effects"][0]["caption"], "Fehler");
-    EXPECT_EQ(answer["effects"][0]["text"].get<std::string>().rfind(
-                  "Die Datei „alt.kampf“ kann nicht geöffnet werden.\n\n", 0),
-              0u);
-    EXPECT_EQ(fight.handle({{"op", "view"}}), before);
+    fight.handle({{"op", "editPanel"}, {"fighter", 1}, {"panel", panel(kDefaults, 2, 3)}});
+    const Json kept = fight.handle({{"op", "keepFighterNamed"}, {"fighter", 1}, {"name", "Alrik"}});
+    ASSERT_EQ(kept["effects"].size(), 1u);
+    EXPECT_EQ(kept["effects"][0]["kind"], "writeRoster");
+    const Json text = kept["effects"][0]["text"];
+
+    WebFight other;
+    EXPECT_EQ(other.handle({{"op", "setRoster"}, {"text", text}}),
+              Json({{"ok", true}, {"names", {"Alrik"}}}));
+    const Json inserted =
+        other.handle({{"op", "insertFighter"}, {"fighter", 2}, {"name", "Alrik"}});
+    EXPECT_EQ(inserted["view"]["damageTexts"][1], "1W6");
+    EXPECT_TRUE(inserted["view"]["takenOver"][1]);
+
+    const Json damaged = other.handle({{"op", "setRoster"}, {"text", "{\"format\": 1}"}});
+    EXPECT_FALSE(damaged["ok"]);
+    EXPECT_EQ(damaged["effects"][0]["caption"], "Fehler");
+    EXPECT_EQ(other.handle({{"op", "rosterText"}})["text"], text); // left as it was
 }
 
 TEST(WebFight, TheForecastRequestAnswersLinesOrWhyThereAreNone) {
     WebFight fight;
-    fight.handle({{"op", "apply"}, {"fighter", 1}, {"panel", panel(kDefaults, 2)}});
+    takeOver(fight, 1, panel(kDefaults, 2));
     Json input = fight.handle({{"op", "forecastInput"}});
     EXPECT_EQ(fight.handle({{"op", "forecast"}, {"input", input}})["message"],
               "Noch keine Prognose: Bitte erst für beide Kämpfer „Werte übernehmen“ klicken.");
 
-    fight.handle({{"op", "apply"}, {"fighter", 2}, {"panel", panel(kDefaults, nullptr)}});
+    takeOver(fight, 2, panel(kDefaults, nullptr));
     input = fight.handle({{"op", "forecastInput"}});
-    input["selectedWeapons"] = {2, nullptr};
+    EXPECT_EQ(input["selectedWeapons"], Json({2, nullptr}));
     const Json forecast = fight.handle({{"op", "forecast"}, {"input", input}});
     EXPECT_EQ(forecast["lines"][1], "Kämpfer 2 verliert: 100,0 %");
     EXPECT_EQ(forecast["notes"],
@@ -126,7 +125,9 @@ TEST(WebFight, AnUnknownRequestIsAnErrorAndChangesNothing) {
     WebFight fight;
     const Json before = fight.handle({{"op", "view"}});
     EXPECT_TRUE(fight.handle({{"op", "fly"}}).contains("error"));
-    EXPECT_TRUE(fight.handle({{"op", "apply"}, {"fighter", 3}}).contains("error"));
+    EXPECT_TRUE(fight.handle({{"op", "takeOver"}, {"fighter", 3}}).contains("error"));
+    EXPECT_TRUE(
+        fight.handle({{"op", "answer"}, {"question", "x"}, {"yes", true}}).contains("error"));
     EXPECT_EQ(fight.handle({{"op", "view"}}), before);
 }
 
