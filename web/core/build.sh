@@ -25,8 +25,9 @@ sources=(
     platform/number_conversion.cpp platform/exception_text.cpp
     setup/weapon_catalog.cpp setup/attack_modes.cpp setup/attack_mode_choice.cpp
     setup/apply_fighter_values.cpp
-    forecast/exact_odds.cpp forecast/round_bins.cpp
-    fightfile/fight_file.cpp
+    forecast/exact_odds.cpp forecast/round_bins.cpp forecast/weapon_comparison.cpp
+    fightfile/fight_file.cpp roster/roster.cpp
+    desk/desk.cpp desk/desk_json.cpp
     shell/fight_log_table.cpp shell/fight_file_texts.cpp shell/german_numbers.cpp
     shell/forecast_text.cpp shell/round_announcement.cpp
     web/core/web_fight.cpp web/core/bindings.cpp
