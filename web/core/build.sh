@@ -5,15 +5,19 @@
 # $KAMPF_WASM_BUILD). A second run builds only what changed. Then copies kampfcore.mjs and
 # kampfcore.wasm into OUTDIR when they differ: an ES module that loads kampfcore.wasm beside it, for
 # the browser and a Web Worker; under Node the caller hands it the .wasm's bytes as `wasmBinary`.
-# Needs Debian's emscripten (scripts/setup.sh). Warnings are errors under CI, as in scripts/build.sh.
+# Needs Debian's emscripten (scripts/setup.sh). Warnings are errors as $KAMPF_WARNINGS_AS_ERRORS says
+# (ctest hands on its build's setting), else under CI, as in scripts/build.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=${1:?usage: web/core/build.sh OUTDIR}
 build=${KAMPF_WASM_BUILD:-$root/build-wasm}
 
-werror=OFF
-if [[ -n "${CI:-}" ]]; then
-    werror=ON
+werror=${KAMPF_WARNINGS_AS_ERRORS:-}
+if [[ -z $werror ]]; then
+    werror=OFF
+    if [[ -n "${CI:-}" ]]; then
+        werror=ON
+    fi
 fi
 # Configured once; again only when the warnings' setting changes. After that the build itself
 # configures anew when a CMakeLists.txt changed.
