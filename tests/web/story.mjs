@@ -1,12 +1,16 @@
 // The story parity test: the same scripted evening of the page's requests (story.json) through
 // the WebAssembly module under Node must give, answer for answer, byte for byte, what the core
-// built natively gives: node story.mjs MODULE_DIR NATIVE_ANSWERS STORY
+// built natively gives: node story.mjs MODULE_DIR NATIVE_TOOL (tests/web/module_test.sh runs it).
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { loadCore } from './module.mjs';
 
-const [moduleDir, nativePath, storyPath] = process.argv.slice(2);
-const native = fs.readFileSync(nativePath, 'utf8').split('\n').filter((line) => line !== '');
+const [moduleDir, nativeTool] = process.argv.slice(2);
+const storyPath = path.join(path.dirname(fileURLToPath(import.meta.url)), 'story.json');
+const native = execFileSync(nativeTool, [storyPath], { encoding: 'utf8', maxBuffer: 1 << 28 })
+    .split('\n').filter((line) => line !== '');
 const story = JSON.parse(fs.readFileSync(storyPath, 'utf8'));
 const { module } = await loadCore(moduleDir);
 

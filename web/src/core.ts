@@ -95,8 +95,11 @@ export interface ForecastAnswer {
   chartDescription?: string;
 }
 
+// The module's doorway (web/core/call.js): the request, and a file's bytes as they are, go
+// through the module's heap, so that no size but memory's is too large.
 interface Module {
-  ccall(name: string, ret: "string", types: string[], args: unknown[]): string;
+  kampfCall(request: string, text?: Uint8Array): string;
+  kampfFileSizeLimit(): number;
 }
 
 type Factory = (options?: object) => Promise<Module>;
@@ -110,8 +113,8 @@ export class Core {
     return new Core(await factory());
   }
 
-  private call<T>(request: object): T {
-    const answer = JSON.parse(this.module.ccall("kampf_call", "string", ["string"], [JSON.stringify(request)]));
+  private call<T>(request: object, text?: Uint8Array): T {
+    const answer = JSON.parse(this.module.kampfCall(JSON.stringify(request), text));
     if (typeof answer.error === "string") throw new Error(`Kern: ${answer.error}`);
     return answer as T;
   }
@@ -128,7 +131,15 @@ export class Core {
   newFight(): View { return this.call({ op: "newFight" }); }
   save(panels: [Panel, Panel]): string { return this.call<{ text: string }>({ op: "save", panels }).text; }
   recoveryCopy(panels: [Panel, Panel]): { keep: boolean; text: string } { return this.call({ op: "recoveryCopy", panels }); }
-  open(text: string, fileName: string, recovery = false): Opened { return this.call({ op: "open", text, fileName, recovery }); }
+  // `text` is a file's bytes as read (the core judges their UTF-8, as the window does) or a kept
+  // copy's text.
+  open(text: Uint8Array | string, fileName: string, recovery = false): Opened {
+    const bytes = typeof text === "string" ? new TextEncoder().encode(text) : text;
+    return this.call({ op: "open", fileName, recovery }, bytes);
+  }
+  // How much of a file to read: the core refuses a larger file in its own words, so one byte
+  // beyond its limit is enough to tell.
+  fileReadLimit(): number { return this.module.kampfFileSizeLimit() + 1; }
   log(): Log { return this.call({ op: "log" }); }
   forecastInput(): object { return this.call({ op: "forecastInput" }); }
   forecast(input: object): ForecastAnswer { return this.call({ op: "forecast", input }); }

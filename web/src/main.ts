@@ -462,10 +462,13 @@ class Page {
     const file = input.files?.[0];
     input.value = "";
     if (file === undefined) return;
-    if (this.openText(await file.text(), file.name, false)) this.showFileName(file.name);
+    // The bytes as they are: the core refuses a file that is too large or not UTF-8 as the
+    // window does.
+    const bytes = new Uint8Array(await file.slice(0, this.core.fileReadLimit()).arrayBuffer());
+    if (this.openText(bytes, file.name, false)) this.showFileName(file.name);
   }
 
-  private openText(text: string, fileName: string, recovery: boolean): boolean {
+  private openText(text: Uint8Array | string, fileName: string, recovery: boolean): boolean {
     const answer = this.core.open(text, fileName, recovery);
     if (!answer.ok) {
       this.act(answer.effects);

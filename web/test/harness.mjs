@@ -57,8 +57,9 @@ export async function loadCore() {
   globalThis.__dirname ??= site;
   const factory = (await import(pathToFileURL(join(site, "kampfcore.mjs")).href)).default;
   const module = await factory({ wasmBinary: readFileSync(join(site, "kampfcore.wasm")) });
-  const call = (request) => {
-    const answer = JSON.parse(module.ccall("kampf_call", "string", ["string"], [JSON.stringify(request)]));
+  // `text`, when given, goes in as the request's "text": a file's bytes as they are.
+  const call = (request, text) => {
+    const answer = JSON.parse(module.kampfCall(JSON.stringify(request), text));
     if (answer.error) throw new Error(answer.error);
     return answer;
   };
