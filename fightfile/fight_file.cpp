@@ -539,6 +539,13 @@ FightHistory readRounds(const Json& json, const std::string& path, std::int32_t 
         history.record(round);
         known = Known{round.after, dice.state(), known->codes, true};
     }
+    // Version 1 keeps no generator between rounds, so its fight is written back as a state
+    // after the last round, and only a round counts the rounds.
+    if (version == 1 && known && now.roundCount != known->session.roundCount)
+        fail("kampf.runde",
+             "muss die Zahl der Runden sein, die " +
+                 inQuotes(path + "[" + std::to_string(json.size() - 1) + "].nachher.runde") +
+                 " nennt, " + std::to_string(known->session.roundCount));
     // The fight the rounds lead to must be the one the file keeps.
     if (version > 1 && known &&
         (!(known->session == now) || (known->dice && *known->dice != diceNow))) {

@@ -271,6 +271,36 @@ TEST(FightFile, AVersion1FileStillOpensAndIsWrittenAsVersion2) {
     EXPECT_EQ(read(written), goneOn);
 }
 
+// A version 1 file is written back with the fight after its last round as a state, and a
+// state never counts rounds: a fight that counts other rounds than its last round must be
+// refused, or saving it gives a file that does not read. A take-over after the last round is
+// fine.
+TEST(FightFile, AVersion1FileIsReadOnlyWhereItsFightCanBeWrittenBack) {
+    std::ifstream in(VERSION1_FILE, std::ios::binary);
+    std::ostringstream file;
+    file << in.rdbuf();
+    const auto changed = [&](const std::string& from, const std::string& to) {
+        std::string text = file.str();
+        const std::size_t at = text.find(from); // the first is the fight's own under "kampf"
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    for (const std::string& text : {file.str(), changed("\"lp\": 33", "\"lp\": 30")}) {
+        const SavedFight old = read(text);
+        const std::string written = writeFightFile(old);
+        EXPECT_EQ(read(written), old);
+        EXPECT_EQ(writeFightFile(read(written)), written);
+    }
+    for (const char* roundCount : {"\"runde\": 5", "\"runde\": 3", "\"runde\": -2147483648"}) {
+        SCOPED_TRACE(roundCount);
+        const auto result = readFightFile(changed("\"runde\": 4", roundCount));
+        ASSERT_TRUE(std::holds_alternative<FightFileError>(result));
+        EXPECT_EQ(std::get<FightFileError>(result).message,
+                  "Das Feld „kampf.runde“ muss die Zahl der Runden sein, die "
+                  "„runden[3].nachher.runde“ nennt, 4.");
+    }
+}
+
 TEST(FightFile, ARoundThatDoesNotReplayIsRefusedNamingTheRound) {
     const std::string text = writeFightFile(midFight());
     const std::size_t generated = text.find("\n    \"Z ");
