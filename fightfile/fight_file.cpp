@@ -112,7 +112,8 @@ struct Known {
     CombatSession session;
     std::optional<std::uint64_t> dice;
     std::optional<std::array<std::int8_t, 2>> codes;
-    // The fight came from replaying a round, so a state kept after it is checked against it.
+    // The round results came from replaying a round, so what is kept after it is checked
+    // against them; a kept state between changes none of them and passes them on.
     bool replayed = false;
 };
 
@@ -511,7 +512,7 @@ FightHistory readRounds(const Json& json, const std::string& path, std::int32_t 
             Known state{readSession(entry.at("stand"), child(entryPath, "stand")),
                         diceState(entry.at("zufall"), child(entryPath, "zufall")),
                         readCodes(entry.at("schadenscodes"), child(entryPath, "schadenscodes")),
-                        false};
+                        known && known->replayed};
             // Only a round counts the rounds.
             if (known && state.session.roundCount != known->session.roundCount)
                 fail(child(entryPath, "stand.runde"),
