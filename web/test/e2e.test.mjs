@@ -267,6 +267,8 @@ describe("the page in Chromium", () => {
     const { name, bytes } = await downloadText(page, () => log.getByRole("button", { name: "Speichern…" }).click());
     assert.match(name, /\.csv$/);
     assert.deepEqual(bytes, Buffer.from(core.call({ op: "log" }).csv, "utf8"));
+    // The UTF-8 mark first, so a spreadsheet shows "Kämpfer" and not "KÃ¤mpfer".
+    assert.deepEqual([...bytes.subarray(0, 8)], [0xef, 0xbb, 0xbf, ...Buffer.from("Runde")]);
     // The page is still usable with the log open, and the log follows the fight.
     await rounds(page, 1);
     assert.equal(await log.locator("tbody tr").count(), 5);
