@@ -204,15 +204,17 @@ TEST_F(FightFileTest, AnEndedFightOpensWithItsRoundButtonOffAndItsRoundsToTakeBa
     ASSERT_TRUE(program().fightFiles().saveTo(path("ende.kampf")));
     const Snapshot saved = snapshot(program());
 
+    // Started with the file, as a file manager starts the program: the opened fight is where
+    // the program starts from, so its newest round is the newest step to take back.
+    ASSERT_FALSE(copyKept(program())) << "the saved fight left no copy to offer";
     Program later;
-    later.Form1().show();
-    ASSERT_TRUE(later.fightFiles().open(path("ende.kampf")));
+    later.start(path("ende.kampf"));
     EXPECT_EQ(snapshot(later), saved);
     EXPECT_FALSE(later.Form1().findChild<QPushButton*>("Button1")->isEnabled());
 
     // Both take the losing round back and play it again: the same round comes.
-    window().takeBackRound();
-    later.Form1().takeBackRound();
+    program().fightMenu().takeBack();
+    later.fightMenu().takeBack();
     EXPECT_EQ(snapshot(later), snapshot(program()));
     click("Button1");
     QTest::mouseClick(later.Form1().findChild<QPushButton*>("Button1"), Qt::LeftButton);
@@ -226,7 +228,7 @@ TEST_F(FightFileTest, OpeningFreshFromAnotherFightPutsBackNoModeAndNoSelection) 
     playMidFight(40, 2);
     ASSERT_TRUE(program().fightFiles().open(path("leer.kampf")));
     EXPECT_EQ(snapshot(program()), fresh);
-    EXPECT_FALSE(program().Form(3).choice().selectedMode().has_value());
+    EXPECT_FALSE(program().desk().view().modeDialogs[1].selected.has_value());
     for (QRadioButton* radio : program().Form(3).findChildren<QRadioButton*>())
         EXPECT_FALSE(radio->isChecked());
     // "OK" in the Lanze dialog now writes nothing, as in a dialog never used.

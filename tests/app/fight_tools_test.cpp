@@ -102,6 +102,7 @@ TEST_F(FightTools, KampfMenuSitsBetweenDateiAndHilfeWithItsItems) {
     const Item expected[] = {
         {"EineRundegenerieren1", "Eine Runde generieren", QKeySequence("Ctrl+R"), false},
         {"WuerfelvomTisch1", "Würfel vom Tisch", QKeySequence(), true},
+        {"NeueWuerfelfolge1", "Neue Würfelfolge", QKeySequence(), false},
         {"", "", QKeySequence(), false}, // a separator
         {"LetzteRundezurcknehmen1", "Letzte Runde zurücknehmen", QKeySequence("Ctrl+Z"), false},
         {"Kampfverlauf1", "Kampfverlauf…", QKeySequence("Ctrl+L"), false},
@@ -118,7 +119,7 @@ TEST_F(FightTools, KampfMenuSitsBetweenDateiAndHilfeWithItsItems) {
         EXPECT_EQ(action->shortcut(), expected[i].shortcut);
         EXPECT_EQ(action->isCheckable(), expected[i].checkable);
     }
-    EXPECT_TRUE(actions[2]->isSeparator());
+    EXPECT_TRUE(actions[3]->isSeparator());
     // Dice from the table are off at start.
     EXPECT_FALSE(item("WuerfelvomTisch1")->isChecked());
     EXPECT_TRUE(item("Prognoseanzeigen1")->isChecked());
@@ -156,11 +157,11 @@ TEST_F(FightTools, TheLastRoundIsSaidInWordsBetweenTheForecastAndTheFileLine) {
     EXPECT_TRUE(words.text().startsWith("Kämpfer 1 greift an: "));
     EXPECT_EQ(words.accessibleName(), words.text());
 
-    window().takeBackRound();
+    tools().takeBack();
     const PlayedRound& first1 = window().history().rounds().back();
     EXPECT_EQ(words.text().toStdString(), roundSentences(first1.before, first1.after)[0] + "\n" +
                                               roundSentences(first1.before, first1.after)[1]);
-    window().takeBackRound();
+    tools().takeBack();
     EXPECT_EQ(words.text(), "");
 }
 
@@ -213,7 +214,12 @@ TEST_F(FightTools, AFightFileWhoseHitCouldCostMoreThanTheOddsHoldGetsAReasonNotA
     fight.session.fighter1.lp = 40;
     fight.session.fighter2.lp = 40;
     fight.session.fighter1.damage = 2147483647;
-    program().restoreFight(fight);
+    QTemporaryDir folder;
+    QFile file(folder.filePath("treffer.kampf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(writeFightFile(fight)));
+    file.close();
+    ASSERT_TRUE(program().fightFiles().open(file.fileName()));
     EXPECT_FALSE(forecast().computing());
     EXPECT_EQ(message(), "Keine Prognose: Sie wird nur berechnet, solange ein Treffer höchstens "
                          "1.000 LP kostet.");
