@@ -391,6 +391,52 @@ TEST_F(FightTools, TakingRoundsBackToTheFirstAndPlayingOnRepeatsTheSameRounds) {
     EXPECT_EQ(recorder.boxes.size(), 2 * boxes);
 }
 
+TEST_F(FightTools, NeueWuerfelfolgeChangesTheRoundsToComeAndTakingBackKeepsIt) {
+    MessageBoxRecorder recorder;
+    enter(1, {QStringLiteral("1000")});
+    enter(2, {QStringLiteral("1000")});
+    const auto playFive = [this] {
+        std::vector<PlayedRound> rounds;
+        for (int round = 0; round < 5; ++round) {
+            click("Button1");
+            rounds.push_back(window().history().rounds().back());
+        }
+        return rounds;
+    };
+    const auto takeBackFive = [this] {
+        for (int round = 0; round < 5; ++round)
+            tools().takeBack();
+    };
+    const std::vector<PlayedRound> fixed = playFive();
+    takeBackFive();
+    const CombatSession start = program().session();
+    const std::uint64_t fixedState = program().captureFight().diceState;
+
+    // Off until chosen: taken back, the same rounds come again.
+    EXPECT_EQ(playFive(), fixed);
+    takeBackFive();
+    item("NeueWuerfelfolge1")->trigger();
+    const std::uint64_t seeded = program().captureFight().diceState;
+    EXPECT_NE(seeded, fixedState);
+    EXPECT_EQ(program().session(), start) << "no round is played";
+    const std::vector<PlayedRound> fresh = playFive();
+    std::vector<RoundDraw> fixedDraws;
+    std::vector<RoundDraw> freshDraws;
+    for (std::size_t i = 0; i < fixed.size(); ++i) {
+        fixedDraws.push_back(fixed[i].draw);
+        freshDraws.push_back(fresh[i].draw);
+    }
+    EXPECT_NE(freshDraws, fixedDraws);
+    // The rounds are the new sequence's own, and taking them back keeps it.
+    CombatSession expected = start;
+    Dice dice(seeded);
+    for (int round = 0; round < 5; ++round)
+        resolveRound(expected, dice, "1W6+1", "1W6+1");
+    EXPECT_EQ(program().session(), expected);
+    takeBackFive();
+    EXPECT_EQ(playFive(), fresh);
+}
+
 TEST_F(FightTools, LogIsAnOwnedNonModalWindowThatFollowsTheFight) {
     MessageBoxRecorder recorder;
     enter(1, {});
