@@ -13,6 +13,7 @@
 
 #include "app/fight_files.h"
 #include "app/program.h"
+#include "bench/bare_window.h"
 #include "bench/stats.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
@@ -20,6 +21,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -186,9 +189,8 @@ int main(int argc, char** argv) {
     Application application(qtArgc, qtArgv);
     setMessageBoxHandler([](const QString&, const QString&, int) { return mb::IdOk; });
 
-    CombatSession session;
-    Dice dice;
-    TForm1 bare(session, dice);
+    bench::BareWindow bareWindow;
+    TForm1& bare = bareWindow.window();
     bare.showAtStart();
     Program program;
     program.start();
@@ -219,22 +221,37 @@ int main(int argc, char** argv) {
     // Late in a fight that cannot end soon: the bare window plays it, the program takes it over.
     newFight(bare, kEndlessFight);
     newFight(program.Form1(), kEndlessFight);
+    const auto roundsOf = [](const Desk& desk) { return desk.session().roundCount; };
+    const QString file = QDir::temp().filePath(QStringLiteral("program_click_bench.kampf"));
     for (const int round : {200, 1000}) {
-        while (session.roundCount < round)
+        while (roundsOf(bareWindow.desk()) < round)
             bare.Button1Click();
         QCoreApplication::processEvents();
-        program.restoreFight(bare.captureFight());
+        // The program opens the bare window's fight as the user would, from its file.
+        {
+            QFile out(file);
+            if (!out.open(QIODevice::WriteOnly) ||
+                out.write(
+                    QByteArray::fromStdString(writeFightFile(bareWindow.desk().savedFight()))) < 0)
+                return 1;
+        }
+        if (!program.fightFiles().open(file))
+            return 1;
+        QFile::remove(file);
         Side late{program.Form1(), shownSide.button, files};
         Side lateBare{bare, bareSide.button};
         settle(late);
         for (int i = 0; i < lateClicks; ++i) {
             for (Side* side : {&lateBare, &late}) {
                 clickTimed(*side);
-                (side == &late ? program.Form1() : bare).takeBackRound();
+                if (side == &late)
+                    program.fightMenu().takeBack();
+                else
+                    bareWindow.act([](Desk& desk) { return desk.takeBack(); });
                 settle(*side);
             }
         }
-        if (program.session().roundCount != round || session.roundCount != round) {
+        if (program.session().roundCount != round || roundsOf(bareWindow.desk()) != round) {
             std::fprintf(stderr, "the fights left round %d\n", round);
             return 1;
         }
