@@ -124,16 +124,33 @@ export interface Comparison {
 }
 
 interface Module {
-  ccall(name: string, ret: "string", types: string[], args: unknown[]): string;
+  HEAPU8: Uint8Array;
+  _malloc(size: number): number;
+  _free(pointer: number): void;
+  _kampf_call(request: number): number;
 }
 
 type Factory = (options?: object) => Promise<Module>;
 
-// The one call into the module: a request as JSON text in, the answer as JSON text out. A
-// file's bytes go beside the request.
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+// The one call into the module: a request as JSON text in, the answer as JSON text out, both
+// through the module's heap (its stack is far too small for a long fight's file). A file's
+// bytes go beside the request.
 function callModule(module: Module, request: object, bytes?: Uint8Array): string {
-  const sent = bytes === undefined ? request : { ...request, text: new TextDecoder().decode(bytes) };
-  return module.ccall("kampf_call", "string", ["string"], [JSON.stringify(sent)]);
+  const sent = encoder.encode(JSON.stringify(bytes === undefined ? request : { ...request, text: decoder.decode(bytes) }));
+  const pointer = module._malloc(sent.length + 1);
+  try {
+    module.HEAPU8.set(sent, pointer);
+    module.HEAPU8[pointer + sent.length] = 0;
+    const answer = module._kampf_call(pointer);
+    // HEAPU8 is looked up again: the call may have grown the memory.
+    const heap = module.HEAPU8;
+    return decoder.decode(heap.subarray(answer, heap.indexOf(0, answer)));
+  } finally {
+    module._free(pointer);
+  }
 }
 
 export class Core {
