@@ -34,7 +34,8 @@ export class Boxes {
     const previous = document.activeElement;
     byId("alert-caption").textContent = box.caption;
     byId("alert-text").textContent = box.text;
-    byId("alert-icon").hidden = box.icon !== "error";
+    // An SVG element has no "hidden" property, only the attribute.
+    document.getElementById("alert-icon")?.toggleAttribute("hidden", box.icon !== "error");
     this.yes.textContent = box.buttons === "yesNo" ? "Ja" : "OK";
     this.no.textContent = box.buttons === "yesNo" ? "Nein" : "Abbrechen";
     this.no.hidden = box.buttons === "ok";

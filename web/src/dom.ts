@@ -48,8 +48,14 @@ export function download(text: string, name: string, type: string): void {
 export function focusSafely(previous: Element | null): void {
   const usable = previous instanceof HTMLElement && previous.isConnected && !(previous as HTMLButtonElement).disabled &&
     previous.getClientRects().length > 0 && previous !== document.body;
-  if (usable) previous.focus();
-  else byId("events").focus();
+  if (usable) {
+    previous.focus();
+    return;
+  }
+  // Within a dialog that is still open, its first control that can take the focus.
+  const dialog = previous instanceof Element ? previous.closest("dialog[open]") : null;
+  const inDialog = dialog?.querySelector<HTMLElement>("input:not([disabled]), button:not([disabled]), [tabindex='0']");
+  (inDialog ?? byId("events")).focus();
 }
 
 // A non-modal dialog that closes with Escape and its close button.

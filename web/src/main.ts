@@ -4,7 +4,7 @@ import { Answer, Box, Catalogue, Core, Effect, View } from "./core.js";
 import { Boxes, NamePrompt } from "./boxes.js";
 import { Background } from "./background.js";
 import { WeaponComparison } from "./comparison.js";
-import { byId, closable, paragraphs, raise } from "./dom.js";
+import { byId, closable, focusSafely, paragraphs, raise } from "./dom.js";
 import { FightFiles } from "./files.js";
 import { Forecast } from "./forecast.js";
 import { FightLog } from "./log.js";
@@ -67,9 +67,14 @@ class Page {
 
   // One event to the desk: its view is shown, then its effects are carried out one by one.
   async send(request: Request, bytes?: Uint8Array): Promise<void> {
+    const focused = document.activeElement;
     const answer: Answer = this.core.send(request, bytes);
     this.render(answer.view);
     for (const effect of answer.effects) await this.carry(effect);
+    // A control that went off or away took the focus with it: it goes where no key harms.
+    // (A field's change event comes while the focus moves on: then nobody had it.)
+    const lost = document.activeElement === document.body || document.activeElement === null;
+    if (lost && focused !== null && focused !== document.body) focusSafely(focused);
   }
 
   private async carry(effect: Effect): Promise<void> {

@@ -14,7 +14,7 @@ export class MenuBar {
       const item = this.itemOf(event.target);
       if (item === null) return;
       if (this.tops.includes(item)) this.isOpen(item) ? this.closeAll() : this.open(item, false);
-      else if (this.hasSubmenu(item)) this.isOpen(item) ? this.closeSubmenu(item) : this.openSubmenu(item, false);
+      else if (this.hasSubmenu(item)) this.openSubmenu(item, false);
       else this.choose(item);
     });
     bar.addEventListener("keydown", (event) => {

@@ -74,7 +74,7 @@ describe("the page in Chromium", () => {
       ["Kämpfer 1:", "Kämpfer 2:", "Kämpfer 1:", "Kämpfer 2:", "Kämpfer 1:", "Kämpfer 2:", "Kämpfer 1:", "Kämpfer2:"]);
     assert.equal(await events.getByRole("cell", { name: "0" }).count(), 26);
     assert.equal((await shownNumbers(page)).roundLine, texts.roundLineAtStart);
-    assert.deepEqual(await page.getByRole("menubar").getByRole("menuitem").allTextContents(), ["Datei", "Kampf", "Hilfe"]);
+    assert.deepEqual(await page.getByRole("menubar").getByRole("menuitem").allTextContents(), ["Datei", "Kampf", "Kämpfer", "Hilfe"]);
 
     // The window's tab order in each panel; fighter 2's begins at its button, AP before LP.
     const order = async (first, count) => {
@@ -104,7 +104,7 @@ describe("the page in Chromium", () => {
     const entries = ["20", " -5", "12", "11", "abc", "70", "70"];
     await typeFields(page, 1, entries);
     await applyButton(page, 1).press("Enter");
-    const [expected] = apply(core, 1, panel(entries)).effects;
+    const [expected] = apply(core, 1, panel(entries)).effects.filter((effect) => effect.kind === "box");
     const box = alertBox(page);
     await box.waitFor();
     assert.equal(await box.getAttribute("aria-labelledby") !== null, true);

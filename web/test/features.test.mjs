@@ -354,10 +354,12 @@ for (const viewport of WIDTHS) {
       await context.grantPermissions(["clipboard-read", "clipboard-write"]);
       const core = await loadCore();
       await field(page, 2, "Lebenspunkte:").fill("4");
+      await chooseWeapon(page, 1, texts.weapons[2]);
       await takeOverBoth(page);
-      core.call({ op: "takeOver", fighter: 1, panel: panel() });
+      core.call({ op: "takeOver", fighter: 1, panel: panel(DEFAULTS, { weapon: 2 }) });
       core.call({ op: "takeOver", fighter: 2, panel: panel(["4", ...DEFAULTS.slice(1)]) });
-      while (!(await alertBox(page).isVisible())) {
+      for (let round = 0; !(await alertBox(page).isVisible()); ++round) {
+        assert.ok(round < 300, "the fight never ended");
         await roundButton(page).click();
         core.call({ op: "playRound" });
       }

@@ -156,7 +156,9 @@ export async function openFile(page, name, buffer) {
 }
 
 export async function chooseWeapon(page, n, caption) {
-  await fighter(page, n).getByRole("listbox", { name: "Waffe:" }).getByRole("option", { name: caption, exact: true }).click();
+  // Chosen as a person does, with its input and change events (a click on an option of a list
+  // that must scroll first may select it without them).
+  await fighter(page, n).getByRole("listbox", { name: "Waffe:" }).selectOption({ label: caption });
 }
 
 // The 26 numbers and the round line as the event panel shows them, in the panel's order.
