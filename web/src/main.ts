@@ -73,7 +73,8 @@ class Page {
     for (const effect of answer.effects) await this.carry(effect);
     // A control that went off or away took the focus with it: it goes where no key harms.
     // (A field's change event comes while the focus moves on: then nobody had it.)
-    const lost = document.activeElement === document.body || document.activeElement === null;
+    const active = document.activeElement;
+    const lost = active === null || active === document.body || (active as HTMLButtonElement).disabled === true;
     if (lost && focused !== null && focused !== document.body) focusSafely(focused);
   }
 
