@@ -408,7 +408,8 @@ Json webComparison(const Json& request) {
         throw BadRequest("fighter must be 1 or 2");
     const Json& asked = request.at("fight");
     if (asked.contains("reason"))
-        return {{"reason", asked.at("reason")}};
+        return {
+            {"reason", asked.at("reason")}, {"rows", Json::array()}, {"refused", Json::array()}};
     FightSetup fight;
     for (std::size_t i = 0; i < 2; ++i) {
         fight.fighters[i].values = fighterFromJson(asked.at("fighters").at(i).at("values"));

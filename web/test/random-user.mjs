@@ -34,7 +34,11 @@ async function click(page, target) {
     await target.click({ timeout: 2000 });
   } catch (error) {
     if (!String(error).includes("intercepts pointer events")) throw error;
-    for (const close of await page.getByRole("dialog").getByRole("button", { name: "Schließen" }).all()) await close.click();
+    // The dialog on top first: they may lie over each other.
+    const closes = await page.getByRole("dialog").getByRole("button", { name: "Schließen" }).all();
+    const onTop = await Promise.all(closes.map((close) => close.evaluate((button) => Number(getComputedStyle(button.closest("dialog")).zIndex) || 0)));
+    const order = closes.map((close, i) => [onTop[i], close]).sort((a, b) => b[0] - a[0]);
+    for (const [, close] of order) if (await close.isVisible()) await close.click();
     await target.click();
   }
 }
