@@ -105,6 +105,100 @@ TEST(WebFight, TheRosterIsKeptAsTheWindowsRosterFile) {
     EXPECT_EQ(other.handle({{"op", "rosterText"}})["text"], text); // left as it was
 }
 
+TEST(WebFight, TheRosterListRenamesForgetsAndImportsWithTheWindowsQuestions) {
+    WebFight fight;
+    for (const char* name : {"Alrik", "Bruni"})
+        fight.handle({{"op", "keepFighterNamed"}, {"fighter", 1}, {"name", name}});
+    const auto names = [&] {
+        const Json table = fight.handle({{"op", "roster"}});
+        Json shown = Json::array();
+        for (const Json& row : table["rows"])
+            shown.push_back(row[0]);
+        return shown;
+    };
+    const auto kinds = [](const Json& answer) {
+        Json shown = Json::array();
+        for (const Json& effect : answer["effects"])
+            shown.push_back(effect["kind"]);
+        return shown;
+    };
+
+    // A name that another fighter has is refused, and the name is asked again as typed.
+    const Json taken =
+        fight.handle({{"op", "renameKeptFighter"}, {"from", "Alrik"}, {"to", " Bruni "}});
+    EXPECT_EQ(taken["effects"][0]["text"], "„Bruni“ heißt schon ein anderer Kämpfer.");
+    EXPECT_EQ(taken["effects"][1], Json({{"kind", "askNewName"},
+                                         {"from", "Alrik"},
+                                         {"title", "„Alrik“ umbenennen"},
+                                         {"initial", " Bruni "}}));
+    EXPECT_EQ(kinds(fight.handle({{"op", "renameKeptFighter"}, {"from", "Alrik"}, {"to", "Cato"}})),
+              Json({"writeRoster"}));
+    EXPECT_EQ(names(), Json({"Cato", "Bruni"}));
+
+    // Deleting asks first; only "Ja" deletes.
+    const Json asked = fight.handle({{"op", "requestForgetFighter"}, {"name", "Cato"}});
+    EXPECT_EQ(asked["effects"][0]["text"], "„Cato“ aus der Kämpferliste löschen?");
+    EXPECT_EQ(asked["effects"][0]["buttons"], "yesNo");
+    fight.handle({{"op", "answer"}, {"question", "forgetKeptFighter"}, {"yes", nullptr}});
+    EXPECT_EQ(names(), Json({"Cato", "Bruni"}));
+    fight.handle({{"op", "requestForgetFighter"}, {"name", "Cato"}});
+    EXPECT_EQ(
+        kinds(fight.handle({{"op", "answer"}, {"question", "forgetKeptFighter"}, {"yes", true}})),
+        Json({"writeRoster"}));
+    EXPECT_EQ(names(), Json({"Bruni"}));
+
+    // An import joins the list, replacing a fighter of the same name; a damaged one changes
+    // nothing.
+    WebFight other;
+    for (const char* name : {"Bruni", "Dora"})
+        other.handle({{"op", "keepFighterNamed"}, {"fighter", 2}, {"name", name}});
+    const Json file = other.handle({{"op", "rosterText"}})["text"];
+    const Json damaged = fight.handle({{"op", "importRoster"}, {"text", "[]"}});
+    EXPECT_EQ(kinds(damaged), Json({"box"}));
+    EXPECT_EQ(names(), Json({"Bruni"}));
+    EXPECT_EQ(kinds(fight.handle({{"op", "importRoster"}, {"text", file}})), Json({"writeRoster"}));
+    EXPECT_EQ(names(), Json({"Bruni", "Dora"}));
+}
+
+TEST(WebFight, TheWeaponComparisonComposesTheWindowsRowsBestFirst) {
+    WebFight fight;
+    takeOver(fight, 2, panel(kDefaults, 0));
+    takeOver(fight, 1, panel({"15", "15", "10", "10", "40", "70", "70"}, nullptr));
+    const Json asked = fight.handle({{"op", "comparisonFight"}, {"fighter", 1}});
+    const Json comparison = webComparison({{"fighter", 1}, {"fight", asked}});
+    const Json& rows = comparison["rows"];
+    ASSERT_GT(rows.size(), 5u);
+    EXPECT_FALSE(comparison.contains("reason"));
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_GE(rows[i - 1]["share"].get<double>(), rows[i]["share"].get<double>());
+    for (const Json& row : rows) {
+        EXPECT_EQ(row["cells"].size(), 6u);
+        EXPECT_EQ(row["bar"], row["cells"][2]);
+        EXPECT_TRUE(row["bar"].get<std::string>().ends_with(" %")) << row;
+        EXPECT_TRUE(
+            row["barDescription"].get<std::string>().starts_with("Balken: Kämpfer 1 gewinnt mit "));
+    }
+    // Stärke 40 is too little for the heavy weapons: they stand refused, with the reason.
+    ASSERT_FALSE(comparison["refused"].empty());
+    EXPECT_NE(comparison["refused"][0][1].get<std::string>().find("Stärke"), std::string::npos);
+
+    // Beyond the exact odds' LP there are no rows, and the comparison says why.
+    takeOver(fight, 2, panel({"5000", "15", "10", "10", "70", "70", "70"}, 0));
+    const Json far = webComparison(
+        {{"fighter", 1}, {"fight", fight.handle({{"op", "comparisonFight"}, {"fighter", 1}})}});
+    EXPECT_EQ(far["reason"],
+              "Kein Vergleich: Er wird nur für LP von -1.000.000 bis 1.000 berechnet.");
+    EXPECT_TRUE(far["rows"].empty());
+    // Why the desk gives no fight at all is passed on.
+    WebFight fresh;
+    EXPECT_EQ(webComparison({{"fighter", 1},
+                             {"fight", fresh.handle({{"op", "comparisonFight"}, {"fighter", 1}})}})
+                  .at("reason")
+                  .get<std::string>()
+                  .substr(0, 10),
+              "Bitte erst");
+}
+
 TEST(WebFight, TheForecastRequestAnswersLinesOrWhyThereAreNone) {
     WebFight fight;
     takeOver(fight, 1, panel(kDefaults, 2));

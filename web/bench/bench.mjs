@@ -3,7 +3,7 @@
 //   - navigation to all controls usable, cold (a fresh browser profile each time);
 //   - a click on "Eine Runde generieren" until the new numbers are painted, with the forecast
 //     shown: performance.now() around the click and the next animation frame, 200 rounds;
-//   - the forecast for LP 100 against 100 in the worker.
+//   - the forecast for LP 100 against 100 in the worker, and all rows of the weapon comparison.
 import { gzipSync } from "node:zlib";
 import { readFileSync, readdirSync } from "node:fs";
 import { join } from "node:path";
@@ -68,23 +68,27 @@ try {
 
   const core = await loadCore();
   const fighterPanel = { numbers: ["100", "100", "10", "10", "70", "70", "70"], weapon: 2, armourClass: null, protection: null, alternative: false };
-  core.call({ op: "apply", fighter: 1, panel: fighterPanel });
-  core.call({ op: "apply", fighter: 2, panel: fighterPanel });
+  core.call({ op: "takeOver", fighter: 1, panel: fighterPanel });
+  core.call({ op: "takeOver", fighter: 2, panel: fighterPanel });
   const input = core.call({ op: "forecastInput" });
-  const forecast = await page.evaluate(async (text) => {
+  const fight = core.call({ op: "comparisonFight", fighter: 1 });
+  const inWorker = (job) => page.evaluate(async (asked) => {
     const worker = new Worker("worker.js", { type: "module" });
-    const ask = (asked) => new Promise((resolve) => {
+    const ask = (n) => new Promise((resolve) => {
       const start = performance.now();
       worker.onmessage = () => resolve(performance.now() - start);
-      worker.postMessage({ asked, input: text });
+      worker.postMessage({ asked: n, job: asked });
     });
     await ask(0); // loads the core
     const times = [];
     for (let i = 1; i <= 10; ++i) times.push(await ask(i));
     worker.terminate();
     return times;
-  }, input);
+  }, job);
+  const forecast = await inWorker({ kind: "forecast", input });
   console.log(`forecast LP 100 vs 100 in the worker: median ${ms(median(forecast))} of ${forecast.length}`);
+  const comparison = await inWorker({ kind: "comparison", fighter: 1, fight });
+  console.log(`all comparison rows, LP 100 vs 100, in the worker: median ${ms(median(comparison))} of ${comparison.length}`);
   await browser.close();
 } finally {
   server.close();

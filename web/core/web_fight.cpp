@@ -3,17 +3,22 @@
 #include "desk/desk_json.h"
 #include "engine/round_dice.h"
 #include "forecast/exact_odds.h"
+#include "forecast/weapon_comparison.h"
 #include "platform/exception_text.h"
 #include "setup/attack_modes.h"
 #include "setup/panel_fields.h"
 #include "setup/weapon_catalog.h"
+#include "shell/dialog_texts.h"
 #include "shell/fight_file_texts.h"
 #include "shell/fight_log_table.h"
 #include "shell/forecast_text.h"
+#include "shell/german_numbers.h"
 #include "shell/notices.h"
 
+#include <cmath>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace kampf {
 namespace {
@@ -121,6 +126,16 @@ Json WebFight::handle(const Json& request) {
             return {{"text", writeRoster(roster_)}};
         if (op == "comparisonFight")
             return comparisonFight(request);
+        if (op == "comparison")
+            return webComparison(request);
+        if (op == "roster")
+            return rosterTable();
+        if (op == "fightFileName")
+            return {{"name", fightFileName(request.at("date").get<std::string>())}};
+        if (op == "importRoster" || op == "requestRenameFighter" || op == "renameKeptFighter" ||
+            op == "requestForgetFighter" ||
+            (op == "answer" && request.at("question") == "forgetKeptFighter"))
+            return changeRoster(request, op);
         return event(request, op);
     } catch (const std::bad_alloc&) {
         return {{"error", "out of memory"}};
@@ -245,6 +260,84 @@ Json WebFight::setRoster(const Json& request) {
     return {{"ok", true}, {"names", std::move(names)}};
 }
 
+Json WebFight::rosterTable() const {
+    Json rows = Json::array();
+    for (const KeptFighter& fighter : roster_.fighters())
+        rows.push_back(rosterRow(fighter));
+    return {{"headings", kRosterHeadings}, {"rows", std::move(rows)}};
+}
+
+// The roster's own changes in the list: import, rename and forget, each with the window's
+// questions and refusals. They change the roster only, never the fight.
+Json WebFight::changeRoster(const Json& request, const std::string& op) {
+    const auto box = [](std::string text, const char* question = nullptr) {
+        Json json{{"kind", "box"},
+                  {"caption", question != nullptr ? kRosterCaption : kErrorCaption},
+                  {"text", std::move(text)},
+                  {"buttons", question != nullptr ? "yesNo" : "okCancel"},
+                  {"icon", "none"}};
+        if (question != nullptr)
+            json["question"] = question;
+        return json;
+    };
+    const auto quoted = [](std::string_view name) { return "„" + std::string(name) + "“"; };
+    Json effects = Json::array();
+    bool changed = false;
+    if (op == "importRoster") {
+        auto read = readRoster(request.at("text").get_ref<const std::string&>());
+        if (const auto* error = std::get_if<RosterError>(&read)) {
+            effects.push_back(box(error->message));
+        } else {
+            // The file's fighters join the list; one of a name already kept replaces it.
+            for (const KeptFighter& fighter : std::get<Roster>(read).fighters())
+                roster_.keep(fighter);
+            changed = !std::get<Roster>(read).empty();
+        }
+    } else if (op == "requestRenameFighter" || op == "renameKeptFighter") {
+        const std::string from =
+            request.at(op == "renameKeptFighter" ? "from" : "name").get<std::string>();
+        const std::string typed = request.value("to", from);
+        const auto askAgain = [&] {
+            effects.push_back({{"kind", "askNewName"},
+                               {"from", from},
+                               {"title", quoted(from) + " umbenennen"},
+                               {"initial", typed}});
+        };
+        if (roster_.find(from) == nullptr) {
+            // Gone meanwhile: nothing to rename.
+        } else if (op == "requestRenameFighter") {
+            askAgain();
+        } else if (auto clean = cleanFighterName(typed);
+                   const auto* error = std::get_if<RosterError>(&clean)) {
+            effects.push_back(box(error->message));
+            askAgain();
+        } else if (const std::string& to = std::get<std::string>(clean); to != from) {
+            if (roster_.find(to) != nullptr) {
+                effects.push_back(box(quoted(to) + " heißt schon ein anderer Kämpfer."));
+                askAgain();
+            } else {
+                changed = roster_.rename(from, to);
+            }
+        }
+    } else if (op == "requestForgetFighter") {
+        const std::string name = request.at("name").get<std::string>();
+        if (roster_.find(name) != nullptr) {
+            forgetting_ = name;
+            effects.push_back(
+                box(quoted(name) + " aus der Kämpferliste löschen?", "forgetKeptFighter"));
+        }
+    } else {
+        const std::string name = std::exchange(forgetting_, {});
+        if (request.at("yes") == true)
+            changed = roster_.remove(name);
+    }
+    if (changed) {
+        desk_.setRoster(roster_);
+        effects.push_back({{"kind", "writeRoster"}, {"text", writeRoster(roster_)}});
+    }
+    return {{"view", toJson(desk_.view())}, {"effects", std::move(effects)}};
+}
+
 Json WebFight::log() const {
     const std::vector<PlayedRound>& rounds = desk_.history().rounds();
     Json rows = Json::array();
@@ -305,6 +398,58 @@ Json webForecast(const Json& json) {
     }
 }
 
+std::string fightFileName(const std::string& date) {
+    return "Kämpfer 1 gegen Kämpfer 2, " + date + std::string(kFightFileSuffix);
+}
+
+Json webComparison(const Json& request) {
+    const int self = request.at("fighter").get<int>();
+    if (self != 1 && self != 2)
+        throw BadRequest("fighter must be 1 or 2");
+    const Json& asked = request.at("fight");
+    if (asked.contains("reason"))
+        return {
+            {"reason", asked.at("reason")}, {"rows", Json::array()}, {"refused", Json::array()}};
+    FightSetup fight;
+    for (std::size_t i = 0; i < 2; ++i) {
+        fight.fighters[i].values = fighterFromJson(asked.at("fighters").at(i).at("values"));
+        fight.fighters[i].damageText =
+            asked.at("fighters").at(i).at("damageText").get<std::string>();
+    }
+    const FighterState& values = fight.fighters[static_cast<std::size_t>(self - 1)].values;
+    const WeaponChoices choices = weaponChoices(self, values.strength, values.dexterity);
+    Json refused = Json::array();
+    for (const RefusedWeapon& weapon : choices.refused)
+        refused.push_back({weapon.weapon, weapon.reason});
+    Json answer{{"refused", std::move(refused)}, {"rows", Json::array()}};
+    switch (WeaponComparison(fight, self).limit(choices.allowed)) {
+    case ExactOddsLimit::None:
+        break;
+    case ExactOddsLimit::Lp:
+        answer["reason"] = kComparisonLpLimit;
+        return answer;
+    case ExactOddsLimit::Loss:
+        answer["reason"] = kComparisonLossLimit;
+        return answer;
+    }
+    const auto percent = [](double share) { return germanNumber(100.0 * share, 1) + " %"; };
+    const std::string selfName = "Kämpfer " + std::to_string(self);
+    for (const ComparisonRow& row : compareWeapons(fight, self, choices.allowed)) {
+        const std::string label = row.choice.label();
+        answer["rows"].push_back(
+            {{"cells",
+              {label, row.choice.damageCode, percent(row.opponentLoses), percent(row.selfLoses),
+               percent(row.bothLose), germanNumber(row.expectedRounds, 2)}},
+             {"share", row.opponentLoses},
+             {"bar", percent(row.opponentLoses)},
+             {"barDescription", "Balken: " + selfName + " gewinnt mit " + label + " in " +
+                                    percent(row.opponentLoses) + " der Kämpfe"},
+             {"weapon", row.choice.weaponIndex},
+             {"mode", row.choice.mode ? Json(*row.choice.mode) : Json(nullptr)}});
+    }
+    return answer;
+}
+
 Json webCatalogue() {
     Json weapons = Json::array();
     for (const WeaponEntry& weapon : WeaponCatalog::entries())
@@ -361,6 +506,27 @@ Json webCatalogue() {
         {"logHeadings", logHeadings()},
         {"fightFileSuffix", kFightFileSuffix},
         {"fileLinePrefix", kFileLinePrefix},
+        {"tableDice", {{"title", kTableDiceTitle}, {"hint", kTableDiceHint}}},
+        {"roster",
+         {{"caption", kRosterCaption},
+          {"namePrompt", kFighterNamePrompt},
+          {"empty", kNoKeptFighters},
+          {"tableName", kRosterTableName},
+          {"headings", kRosterHeadings},
+          {"exportName", kRosterExportName}}},
+        {"comparison",
+         {{"title", kComparisonTitle},
+          {"fromNow", kComparisonFromNow},
+          {"fromNowHint", kComparisonFromNowHint},
+          {"take", kComparisonTake},
+          {"takeHint", kComparisonTakeHint},
+          {"headings",
+           {kColumnWeapon, kColumnDamage, kColumnOpponentLoses, kColumnSelfLoses, kColumnBothLose,
+            kColumnRounds, kComparisonBarColumn}},
+          {"refusedHeading", kRefusedHeading},
+          {"refusedHeadings", {kColumnWeapon, kComparisonReasonColumn}}}},
+        {"logCopied", kLogCopied},
+        {"logNotCopied", kLogNotCopied},
     };
 }
 

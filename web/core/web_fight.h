@@ -25,10 +25,22 @@ private:
     nlohmann::json log() const;
     nlohmann::json forecastInput() const;
     nlohmann::json comparisonFight(const nlohmann::json& request) const;
+    nlohmann::json rosterTable() const;
+    nlohmann::json changeRoster(const nlohmann::json& request, const std::string& op);
 
     Desk desk_;
     Roster roster_;
+    // The kept fighter whose deletion waits for "Ja".
+    std::string forgetting_;
 };
+
+// The name a fight without a file is offered under, with today's date as the page gives it.
+std::string fightFileName(const std::string& date);
+
+// The weapon comparison of `fighter` (1 or 2) for the fight comparisonFight answered, as the
+// window shows it: the rows best first with their texts, the refused weapons, or the reason
+// why there are no rows. Pure, so the page's Web Worker computes it.
+nlohmann::json webComparison(const nlohmann::json& request);
 
 // The catalogue the page builds its controls from: weapons, armour lists, fields, the mode
 // dialogs and the fixed texts.

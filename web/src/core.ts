@@ -1,6 +1,8 @@
-// The page's one door to the rules core: the WebAssembly module built from the plain-C++
-// floors (web/core). Each request is one JSON object with an "op"; each answer is JSON. Every
-// rule, table and text of the game comes through here; the page only shows it.
+// The page's one door to the rules core: the WebAssembly module built from the plain-C++ desk
+// and floors (web/core). Each request is one JSON object with an "op"; each answer is JSON.
+// Every rule, table, text and order of steps comes through here; the page only shows it.
+
+export type Fighter = 1 | 2;
 
 export interface Box {
   kind: "box";
@@ -8,28 +10,69 @@ export interface Box {
   text: string;
   // "okCancel": the program's own boxes; "ok": the conversion error; "yesNo": a question.
   buttons: "okCancel" | "ok" | "yesNo";
-  icon?: "none" | "error";
+  icon: "none" | "error";
+  question?: string;
 }
 
-export interface ModeDialogEffect {
-  kind: "modeDialog";
-  fighter: 1 | 2;
-  modeDialog: number;
-  form: number;
+// One fighter panel as the user left it; null means nothing is selected.
+export interface Panel {
+  numbers: string[];
+  weapon: number | null;
+  armourClass: number | null;
+  protection: number | null;
+  alternative: boolean;
 }
 
-export type Effect = Box | ModeDialogEffect;
+export type Effect =
+  | Box
+  | { kind: "modeDialog"; fighter: Fighter; modeDialog: number; form: number }
+  | { kind: "askTableDice"; dice: { name: string; sides: number }[] }
+  | { kind: "focusTableDie"; field: number }
+  | { kind: "closeTableDice" }
+  | { kind: "askFileName"; purpose: "open" | "save"; suggested: string }
+  | { kind: "writeFile"; name: string; text: string }
+  | { kind: "fillPanel"; fighter: Fighter; panel: Panel }
+  | { kind: "recoveryCopy"; keep: boolean }
+  | { kind: "askFighterName"; fighter: Fighter; title: string; initial: string }
+  | { kind: "askNewName"; from: string; title: string; initial: string }
+  | { kind: "writeRoster"; text: string };
+
+// Everything the page shows of the fight, as the desk answers it.
+export interface View {
+  numbers: number[];
+  roundLine: string;
+  roundEnabled: boolean;
+  damageTexts: [string, string];
+  sentences: string[];
+  announcement: string;
+  takeBackText: string;
+  canTakeBack: boolean;
+  roundCount: number;
+  modeDialogs: { selected: number | null; visible: boolean }[];
+  takenOver: [boolean, boolean];
+  unsaved: boolean;
+  fileName: string;
+  fileLine: string;
+  tableDice: boolean;
+  askingTableDice: boolean;
+  fightRevision: number;
+}
+
+export interface Answer {
+  view: View;
+  effects: Effect[];
+}
 
 export interface ModeDialogText {
   form: number;
-  fighter: 1 | 2;
+  fighter: Fighter;
   modeDialog: number;
   title: string;
   prompt: string;
   okCaption: string;
   modes: string[];
-  // The dialog's keyboard order, "ok" and mode numbers, where the core gives it.
-  tabOrder?: string[];
+  // The dialog's keyboard order: "ok" and mode numbers.
+  tabOrder: string[];
 }
 
 export interface Catalogue {
@@ -42,42 +85,18 @@ export interface Catalogue {
     knownLimits: string;
     copyrightCaption: string;
     copyright: string;
-    recoveryCaption: string;
-    recoveryQuestion: string;
   };
   forecast: { title: string; chartCaption: string; computing: string };
   fightFileSuffix: string;
-  fileLinePrefix: string;
+  tableDice: { title: string; hint: string };
+  roster: { caption: string; namePrompt: string; empty: string; tableName: string; headings: string[]; exportName: string };
+  comparison: {
+    title: string; fromNow: string; fromNowHint: string; take: string; takeHint: string;
+    headings: string[]; refusedHeading: string; refusedHeadings: string[];
+  };
+  logCopied: string;
+  logNotCopied: string;
 }
-
-// What the window shows of the fight.
-export interface View {
-  numbers: number[];
-  roundLine: string;
-  roundButtonEnabled: boolean;
-  damageTexts: [string, string];
-  // The round's attacks in German sentences, for the live region.
-  sentences: string[];
-  canTakeBack: boolean;
-  roundCount: number;
-  modeChoices: [(number | null)[], (number | null)[]];
-  unsaved: boolean;
-}
-
-// One fighter panel as the user left it; null means nothing is selected.
-export interface Panel {
-  numbers: string[];
-  weapon: number | null;
-  armourClass: number | null;
-  protection: number | null;
-  alternative: boolean;
-}
-
-export interface WithEffects extends View {
-  effects: Effect[];
-}
-
-export type Opened = { ok: false; effects: Effect[] } | (WithEffects & { ok: true; panels: [Panel, Panel] });
 
 export interface Log {
   headings: string[];
@@ -95,8 +114,18 @@ export interface ForecastAnswer {
   chartDescription?: string;
 }
 
+// The fight the weapon comparison weighs, or why there is none.
+export type ComparisonFight = { fighters: object[] } | { reason: string };
+
+export interface Comparison {
+  reason?: string;
+  rows: { cells: string[]; share: number; bar: string; barDescription: string; weapon: number; mode: number | null }[];
+  refused: [string, string][];
+}
+
 // The module's doorway (web/core/call.js): the request, and a file's bytes as they are, go
-// through the module's heap, so that no size but memory's is too large.
+// through the module's heap, so that no size but memory's is too large, and bytes that are no
+// UTF-8 reach the core, which refuses them in the window's words.
 interface Module {
   kampfCall(request: string, text?: Uint8Array): string;
   kampfFileSizeLimit(): number;
@@ -113,34 +142,33 @@ export class Core {
     return new Core(await factory());
   }
 
-  private call<T>(request: object, text?: Uint8Array): T {
-    const answer = JSON.parse(this.module.kampfCall(JSON.stringify(request), text));
+  private call<T>(request: object, bytes?: Uint8Array): T {
+    const answer = JSON.parse(this.module.kampfCall(JSON.stringify(request), bytes));
     if (typeof answer.error === "string") throw new Error(`Kern: ${answer.error}`);
     return answer as T;
   }
 
+  // One of the desk's events: its view and the effects to carry out in order.
+  send(request: { op: string; [key: string]: unknown }, bytes?: Uint8Array): Answer {
+    return this.call(request, bytes);
+  }
+
   catalogue(): Catalogue { return this.call({ op: "catalogue" }); }
-  view(): View { return this.call({ op: "view" }); }
-  apply(fighter: 1 | 2, panel: Panel): WithEffects { return this.call({ op: "apply", fighter, panel }); }
-  selectMode(fighter: 1 | 2, modeDialog: number, mode: number): View {
-    return this.call({ op: "selectMode", fighter, modeDialog, mode });
-  }
-  confirmMode(fighter: 1 | 2, modeDialog: number): View { return this.call({ op: "confirmMode", fighter, modeDialog }); }
-  playRound(): WithEffects { return this.call({ op: "playRound" }); }
-  takeBack(): View { return this.call({ op: "takeBack" }); }
-  newFight(): View { return this.call({ op: "newFight" }); }
-  save(panels: [Panel, Panel]): string { return this.call<{ text: string }>({ op: "save", panels }).text; }
-  recoveryCopy(panels: [Panel, Panel]): { keep: boolean; text: string } { return this.call({ op: "recoveryCopy", panels }); }
-  // `text` is a file's bytes as read (the core judges their UTF-8, as the window does) or a kept
-  // copy's text.
-  open(text: Uint8Array | string, fileName: string, recovery = false): Opened {
-    const bytes = typeof text === "string" ? new TextEncoder().encode(text) : text;
-    return this.call({ op: "open", fileName, recovery }, bytes);
-  }
   // How much of a file to read: the core refuses a larger file in its own words, so one byte
   // beyond its limit is enough to tell.
   fileReadLimit(): number { return this.module.kampfFileSizeLimit() + 1; }
   log(): Log { return this.call({ op: "log" }); }
   forecastInput(): object { return this.call({ op: "forecastInput" }); }
   forecast(input: object): ForecastAnswer { return this.call({ op: "forecast", input }); }
+  recoveryCopy(): { keep: boolean; text: string; fileName: string } { return this.call({ op: "recoveryCopy" }); }
+  setRoster(text: string): { ok: true; names: string[] } | { ok: false; effects: Effect[] } {
+    return this.call({ op: "setRoster", text });
+  }
+  rosterText(): string { return this.call<{ text: string }>({ op: "rosterText" }).text; }
+  roster(): { headings: string[]; rows: string[][] } { return this.call({ op: "roster" }); }
+  fightFileName(date: string): string { return this.call<{ name: string }>({ op: "fightFileName", date }).name; }
+  comparisonFight(fighter: Fighter, fromNow: boolean): ComparisonFight {
+    return this.call({ op: "comparisonFight", fighter, fromNow });
+  }
+  comparison(fighter: Fighter, fight: ComparisonFight): Comparison { return this.call({ op: "comparison", fighter, fight }); }
 }

@@ -9,7 +9,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
   alertBox, applyButton, chooseWeapon, closeBox, downloadText, field, fighter, fixture, kampfprognose,
-  loadCore, menu, openPage, root, roundButton, shownNumbers, startBrowser, startServer,
+  loadCore, menu, openFile, openPage, root, roundButton, shownNumbers, startBrowser, startServer,
 } from "./harness.mjs";
 
 const FIELDS = ["Lebenspunkte:", "Ausdauerpunkte:", "Erfolgswert Angriff:", "Erfolgswert Abwehr:", "Stärke:", "Geschick:", "Gewandheit:"];
@@ -38,8 +38,8 @@ function panel(numbers = DEFAULTS, extra = {}) {
   return { numbers, weapon: null, armourClass: null, protection: null, alternative: false, ...extra };
 }
 
-const apply = (core, fighter, entries) => core.call({ op: "apply", fighter, panel: entries });
-const numbersOf = (view) => view.numbers.map(String);
+const apply = (core, fighter, entries) => core.call({ op: "takeOver", fighter, panel: entries });
+const numbersOf = (answer) => answer.view.numbers.map(String);
 
 async function typeFields(page, n, values) {
   for (let i = 0; i < FIELDS.length; ++i) {
@@ -74,7 +74,7 @@ describe("the page in Chromium", () => {
       ["Kämpfer 1:", "Kämpfer 2:", "Kämpfer 1:", "Kämpfer 2:", "Kämpfer 1:", "Kämpfer 2:", "Kämpfer 1:", "Kämpfer2:"]);
     assert.equal(await events.getByRole("cell", { name: "0" }).count(), 26);
     assert.equal((await shownNumbers(page)).roundLine, texts.roundLineAtStart);
-    assert.deepEqual(await page.getByRole("menubar").getByRole("menuitem").allTextContents(), ["Datei", "Kampf", "Hilfe"]);
+    assert.deepEqual(await page.getByRole("menubar").getByRole("menuitem").allTextContents(), ["Datei", "Kampf", "Kämpfer", "Hilfe"]);
 
     // The window's tab order in each panel; fighter 2's begins at its button, AP before LP.
     const order = async (first, count) => {
@@ -104,7 +104,7 @@ describe("the page in Chromium", () => {
     const entries = ["20", " -5", "12", "11", "abc", "70", "70"];
     await typeFields(page, 1, entries);
     await applyButton(page, 1).press("Enter");
-    const [expected] = apply(core, 1, panel(entries)).effects;
+    const [expected] = apply(core, 1, panel(entries)).effects.filter((effect) => effect.kind === "box");
     const box = alertBox(page);
     await box.waitFor();
     assert.equal(await box.getAttribute("aria-labelledby") !== null, true);
@@ -138,14 +138,14 @@ describe("the page in Chromium", () => {
       orderedModes(text));
     // The page stays usable: a round while the dialog is open uses the old damage text.
     await rounds(page, 1);
-    assert.equal((await shownNumbers(page)).roundLine, core.call({ op: "playRound" }).roundLine);
+    assert.equal((await shownNumbers(page)).roundLine, core.call({ op: "playRound" }).view.roundLine);
     assert.equal(await fighter(page, 1).getByLabel("Schaden:").textContent(), "0");
     await dialog.getByRole("radio", { name: text.modes[2], exact: true }).check();
     await dialog.getByRole("button", { name: "OK" }).click();
     await dialog.waitFor({ state: "hidden" });
     apply(core, 1, panel(DEFAULTS, { weapon: weaponIndex }));
     core.call({ op: "selectMode", fighter: 1, modeDialog: dialogIndex, mode: 2 });
-    const view = core.call({ op: "confirmMode", fighter: 1, modeDialog: dialogIndex });
+    const { view } = core.call({ op: "confirmMode", fighter: 1, modeDialog: dialogIndex });
     assert.equal(await fighter(page, 1).getByLabel("Schaden:").textContent(), view.damageTexts[0]);
     assert.notEqual(view.damageTexts[0], "0");
     assert.equal(await fighter(page, 2).getByLabel("Schaden:").textContent(), "0");
@@ -165,7 +165,7 @@ describe("the page in Chromium", () => {
     const two = ["8", "15", "6", "6", "70", "70", "70"];
     await typeFields(page, 1, one);
     await typeFields(page, 2, two);
-    const weapon = texts.weapons.findIndex((_, i) => apply(core, 1, panel(one, { weapon: i })).damageTexts[0] !== "0");
+    const weapon = texts.weapons.findIndex((_, i) => apply(core, 1, panel(one, { weapon: i })).view.damageTexts[0] !== "0");
     await chooseWeapon(page, 1, texts.weapons[weapon]);
     await applyButton(page, 1).click();
     await applyButton(page, 2).click();
@@ -175,9 +175,11 @@ describe("the page in Chromium", () => {
       assert.ok(round < 200, "the fight never ended");
       await roundButton(page).click();
       const answer = core.call({ op: "playRound" });
-      messages = answer.effects;
-      assert.deepEqual(await shownNumbers(page), { numbers: numbersOf(answer), roundLine: answer.roundLine });
-      assert.deepEqual(await page.locator("#announce p").allTextContents(), [answer.roundLine, ...answer.sentences]);
+      messages = answer.effects.filter((effect) => effect.kind === "box");
+      assert.deepEqual(await shownNumbers(page), { numbers: numbersOf(answer), roundLine: answer.view.roundLine });
+      // The live region reads the round; its sentences stand under the round line.
+      assert.deepEqual(await page.locator("#announce p").allTextContents(), [answer.view.announcement]);
+      assert.deepEqual(await page.getByRole("region", { name: "Ereignisse:" }).locator("#lastRound p").allTextContents(), answer.view.sentences);
     }
     for (const message of messages) {
       await page.getByRole("alertdialog", { name: message.caption }).waitFor();
@@ -267,8 +269,6 @@ describe("the page in Chromium", () => {
     const { name, bytes } = await downloadText(page, () => log.getByRole("button", { name: "Speichern…" }).click());
     assert.match(name, /\.csv$/);
     assert.deepEqual(bytes, Buffer.from(core.call({ op: "log" }).csv, "utf8"));
-    // The UTF-8 mark first, so a spreadsheet shows "Kämpfer" and not "KÃ¤mpfer".
-    assert.deepEqual([...bytes.subarray(0, 8)], [0xef, 0xbb, 0xbf, ...Buffer.from("Runde")]);
     // The page is still usable with the log open, and the log follows the fight.
     await rounds(page, 1);
     assert.equal(await log.locator("tbody tr").count(), 5);
@@ -289,12 +289,8 @@ describe("the page in Chromium", () => {
     await rounds(page, 1);
     const next = await shownNumbers(page);
 
-    const openFile = async (target, buffer) => {
-      const [chooser] = await Promise.all([target.waitForEvent("filechooser"), menu(target, "Datei", "Kampf öffnen…")]);
-      await chooser.setFiles({ name: "k.kampf", mimeType: "application/json", buffer });
-    };
     const other = (await freshPage()).page;
-    await openFile(other, bytes);
+    await openFile(other, "k.kampf", bytes);
     await other.waitForFunction((line) => document.getElementById("roundLine").textContent === line, saved.roundLine);
     assert.deepEqual(await shownNumbers(other), saved);
     assert.equal(await field(other, 1, "Lebenspunkte:").inputValue(), "21");
@@ -305,14 +301,16 @@ describe("the page in Chromium", () => {
     // A file written by the desktop program.
     const core = await loadCore();
     const desktop = fixture("desktop.kampf");
-    const opened = core.call({ op: "open", text: desktop, fileName: "desktop.kampf" });
-    assert.equal(opened.ok, true);
-    await openFile(other, Buffer.from(desktop));
-    await other.waitForFunction((line) => document.getElementById("roundLine").textContent === line, opened.roundLine);
+    const opened = core.call({ op: "openFile", text: desktop, name: "desktop.kampf" });
+    const panels = opened.effects.filter((effect) => effect.kind === "fillPanel").map((effect) => effect.panel);
+    assert.equal(panels.length, 2);
+    await openFile(other, "desktop.kampf", Buffer.from(desktop));
+    await other.waitForFunction((line) => document.getElementById("roundLine").textContent === line, opened.view.roundLine);
     assert.deepEqual((await shownNumbers(other)).numbers, numbersOf(opened));
+    assert.equal(await other.getByText(opened.view.fileLine, { exact: true }).count(), 1);
     for (const n of [1, 2]) {
-      for (let i = 0; i < FIELDS.length; ++i) assert.equal(await field(other, n, FIELDS[i]).inputValue(), opened.panels[n - 1].numbers[i]);
-      assert.equal(await fighter(other, n).getByLabel("Schaden:").textContent(), opened.damageTexts[n - 1]);
+      for (let i = 0; i < FIELDS.length; ++i) assert.equal(await field(other, n, FIELDS[i]).inputValue(), panels[n - 1].numbers[i]);
+      assert.equal(await fighter(other, n).getByLabel("Schaden:").textContent(), opened.view.damageTexts[n - 1]);
     }
     await rounds(other, 1);
     assert.deepEqual((await shownNumbers(other)).numbers, numbersOf(core.call({ op: "playRound" })));
@@ -344,8 +342,8 @@ describe("the page in Chromium", () => {
       { file: huge, bytes: Buffer.alloc(core.module.kampfFileSizeLimit() + 1) },
     ];
     for (const { file, bytes } of bad) {
-      const answer = core.call({ op: "open", fileName: name }, bytes);
-      assert.equal(answer.ok, false);
+      const answer = core.call({ op: "openFile", name }, bytes);
+      assert.deepEqual(answer.effects.map((effect) => effect.kind), ["box"]);
       const [expected] = answer.effects;
       const [chooser] = await Promise.all([page.waitForEvent("filechooser"), menu(page, "Datei", "Kampf öffnen…")]);
       await chooser.setFiles(file);

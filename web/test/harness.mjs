@@ -30,11 +30,49 @@ export async function startBrowser() {
     headless: true,
     args: chromiumArgs,
   });
-  const newContext = (options = {}) => browser.newContext({
-    viewport: { width: 1280, height: 900 }, acceptDownloads: true, serviceWorkers: "allow", ...options,
-  });
+  // A context of its own; `fileSystemAccess` gives the page a save dialog (see savePicker),
+  // otherwise it has none and saves as downloads.
+  const newContext = async ({ fileSystemAccess = false, ...options } = {}) => {
+    const context = await browser.newContext({
+      viewport: { width: 1280, height: 900 }, acceptDownloads: true, serviceWorkers: "allow", ...options,
+    });
+    await context.addInitScript(fileSystemAccess ? savePicker : () => { delete window.showSaveFilePicker; });
+    return context;
+  };
   const context = await newContext();
   return { browser, context, newContext, close: () => browser.close() };
+}
+
+// The browser's save dialog, answered as a person would: with the name in
+// window.__pickName (or the one suggested), a file in the origin's private file system, which
+// the test reads back. Every suggested name is noted in window.__pickerAsked.
+function savePicker() {
+  window.showSaveFilePicker = async ({ suggestedName }) => {
+    window.__pickerAsked = [...(window.__pickerAsked ?? []), suggestedName];
+    const root = await navigator.storage.getDirectory();
+    return root.getFileHandle(window.__pickName ?? suggestedName, { create: true });
+  };
+}
+
+// The text of a file the page saved through the save dialog.
+export function savedFile(page, name) {
+  return page.evaluate(async (file) => {
+    const root = await navigator.storage.getDirectory();
+    return (await (await root.getFileHandle(file)).getFile()).text();
+  }, name);
+}
+
+// The recovery copies in the page's IndexedDB, as {tab, text, fileName, time}.
+export function storedCopies(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open("kampfgenerator");
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const request = open.result.transaction("copies").objectStore("copies").getAll();
+      request.onsuccess = () => { open.result.close(); resolve(request.result); };
+      request.onerror = () => reject(request.error);
+    };
+  }));
 }
 
 // A page with every console error and uncaught exception collected in `errors`.
@@ -57,13 +95,26 @@ export async function loadCore() {
   globalThis.__dirname ??= site;
   const factory = (await import(pathToFileURL(join(site, "kampfcore.mjs")).href)).default;
   const module = await factory({ wasmBinary: readFileSync(join(site, "kampfcore.wasm")) });
-  // `text`, when given, goes in as the request's "text": a file's bytes as they are.
-  const call = (request, text) => {
-    const answer = JSON.parse(module.kampfCall(JSON.stringify(request), text));
+  // As the page calls it: through the module's heap; `text`, when given, goes in as the
+  // request's "text", a file's bytes as they are.
+  const call = (request, bytes) => {
+    const text = module.kampfCall(JSON.stringify(request), bytes);
+    const answer = JSON.parse(text);
     if (answer.error) throw new Error(answer.error);
     return answer;
   };
-  return { module, call };
+  // A fight file's text for the fight as the core holds it.
+  const fightText = () => call({ op: "saveFileChosen", name: "k.kampf" }).effects[0].text;
+  return { module, call, fightText };
+}
+
+// The core in Node after `rounds` rounds of two fighters with LP 2,000,000,000, who cannot fall.
+export async function longFight(rounds = 100_000) {
+  const core = await loadCore();
+  const panel = { numbers: ["2000000000", "15", "10", "10", "70", "70", "70"], weapon: 2, armourClass: null, protection: null, alternative: false };
+  for (const fighter of [1, 2]) core.call({ op: "takeOver", fighter, panel });
+  for (let i = 0; i < rounds; ++i) core.call({ op: "playRound" });
+  return core;
 }
 
 export function fixture(name) {
@@ -77,17 +128,28 @@ export const applyButton = (page, n) => fighter(page, n).getByRole("button", { n
 export const roundButton = (page) => page.getByRole("button", { name: "Eine Runde generieren" });
 export const alertBox = (page) => page.getByRole("alertdialog");
 
-export async function menu(page, top, item, options = {}) {
+// Chooses `item` in the menu `top`; with `sub`, `item` opens a submenu and `sub` is chosen there.
+export async function menu(page, top, item, options = {}, sub = undefined) {
   const opener = page.getByRole("menubar").getByRole("menuitem", { name: top, exact: true });
   // A menu left open (a disabled item was clicked) stays open; clicking its title would close it.
   if ((await opener.getAttribute("aria-expanded")) !== "true") await opener.click();
-  const list = page.getByRole("menu");
-  await list.getByRole("menuitem", { name: item, exact: true })
-    .or(list.getByRole("menuitemcheckbox", { name: item, exact: true })).click(options);
+  const list = page.locator(`#${await opener.getAttribute("aria-controls")}`);
+  const entry = list.getByRole("menuitem", { name: item, exact: true })
+    .or(list.getByRole("menuitemcheckbox", { name: item, exact: true }));
+  if (sub === undefined) return entry.click(options);
+  await entry.click();
+  await page.getByRole("menu", { name: item, exact: true }).getByRole("menuitem", { name: sub, exact: true }).click(options);
+}
+
+export async function openFile(page, name, buffer) {
+  const [chooser] = await Promise.all([page.waitForEvent("filechooser"), menu(page, "Datei", "Kampf öffnen…")]);
+  await chooser.setFiles({ name, mimeType: "application/json", buffer });
 }
 
 export async function chooseWeapon(page, n, caption) {
-  await fighter(page, n).getByRole("listbox", { name: "Waffe:" }).getByRole("option", { name: caption, exact: true }).click();
+  // Chosen as a person does, with its input and change events (a click on an option of a list
+  // that must scroll first may select it without them).
+  await fighter(page, n).getByRole("listbox", { name: "Waffe:" }).selectOption({ label: caption });
 }
 
 // The 26 numbers and the round line as the event panel shows them, in the panel's order.

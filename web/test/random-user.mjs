@@ -4,11 +4,10 @@
 //   node web/test/random-user.mjs [ACTIONS=5000] [SEED=1]
 import assert from "node:assert/strict";
 import {
-  alertBox, applyButton, fighter, loadCore, menu, openPage, roundButton, shownNumbers, startBrowser, startServer,
+  alertBox, applyButton, fighter, loadCore, menu, openPage, roundButton, shownNumbers, startBrowser, startServer, storedCopies,
 } from "./harness.mjs";
 
 const FIELDS = ["Lebenspunkte:", "Ausdauerpunkte:", "Erfolgswert Angriff:", "Erfolgswert Abwehr:", "Stärke:", "Geschick:", "Gewandheit:"];
-const RECOVERY_KEY = "kampfgenerator.wiederherstellung";
 
 // xorshift32: the test's own sequence of choices, so that a failing run can be repeated.
 function sequence(seed) {
@@ -35,9 +34,33 @@ async function click(page, target) {
     await target.click({ timeout: 2000 });
   } catch (error) {
     if (!String(error).includes("intercepts pointer events")) throw error;
-    for (const close of await page.getByRole("dialog").getByRole("button", { name: "Schließen" }).all()) await close.click();
+    // The dialog on top first: they may lie over each other.
+    const closes = await page.getByRole("dialog").getByRole("button", { name: "Schließen" }).all();
+    const onTop = await Promise.all(closes.map((close) => close.evaluate((button) => Number(getComputedStyle(button.closest("dialog")).zIndex) || 0)));
+    const order = closes.map((close, i) => [onTop[i], close]).sort((a, b) => b[0] - a[0]);
+    for (const [, close] of order) if (await close.isVisible()) await close.click();
     await target.click();
   }
+}
+
+// The tab's recovery copy once the page has written it after the last change, or null.
+async function theCopy(page) {
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 10))));
+  const copies = await storedCopies(page);
+  return copies.length > 0 ? copies[0].text : null;
+}
+
+// The core in Node takes the fight as the page kept it.
+function restore(core, copy) {
+  core.call({ op: "offerRecovery", copyName: "", text: copy, fileName: "" });
+  core.call({ op: "answer", question: "recovery", yes: true });
+}
+
+// The page shows the round the core played; 1 for a round checked.
+async function same(page, expected, step) {
+  const shown = await shownNumbers(page);
+  assert.deepEqual(shown, { numbers: expected.view.numbers.map(String), roundLine: expected.view.roundLine }, `step ${step}`);
+  return 1;
 }
 
 export async function runRandomUser(page, count, seed) {
@@ -45,6 +68,8 @@ export async function runRandomUser(page, count, seed) {
   const core = await loadCore();
   const texts = core.call({ op: "catalogue" });
   let roundsChecked = 0;
+  // The copy from before a round that waits for the table's faces.
+  let pending = null;
   for (let step = 0; step < count; ++step) {
     // A message box takes every input until it is closed.
     if (await alertBox(page).isVisible()) {
@@ -52,21 +77,50 @@ export async function runRandomUser(page, count, seed) {
       await buttons.nth(random.below(await buttons.count())).click();
       continue;
     }
+    // So do the modal questions for the table's dice and for a name.
+    const tableDice = page.getByRole("dialog", { name: texts.tableDice.title });
+    if (await tableDice.isVisible()) {
+      const fields = tableDice.getByRole("textbox");
+      const faces = [];
+      for (let i = 0; i < await fields.count(); ++i) {
+        const face = random.below(8) === 0 ? entry(random) : String(1 + random.below(6));
+        faces.push(face);
+        await fields.nth(i).fill(face);
+      }
+      if (random.below(6) === 0) { await tableDice.getByRole("button", { name: "Abbrechen" }).click(); continue; }
+      const copy = pending;
+      await tableDice.getByRole("button", { name: "OK" }).click();
+      if (copy !== null && !(await alertBox(page).isVisible())) {
+        restore(core, copy);
+        core.call({ op: "setTableDice", on: true });
+        core.call({ op: "playRound" });
+        roundsChecked += await same(page, core.call({ op: "playTableRound", faces }), step);
+      }
+      continue;
+    }
+    const prompt = page.getByRole("dialog").filter({ has: page.getByRole("textbox", { name: texts.roster.namePrompt }) });
+    if (await prompt.isVisible()) {
+      await prompt.getByRole("textbox").fill(random.pick(["Alrik", "Bruni", "", " Alrik ", "x".repeat(61)]));
+      await prompt.getByRole("button", { name: random.below(5) === 0 ? "Abbrechen" : "OK" }).click();
+      continue;
+    }
     const n = 1 + random.below(2);
     const action = random.below(100);
     if (action < 30) {
-      // The page writes its copy right after the frame that shows a change.
-      const copy = await page.evaluate((key) => new Promise((resolve) => requestAnimationFrame(
-        () => setTimeout(() => resolve(localStorage.getItem(key)), 10))), RECOVERY_KEY);
+      const copy = await theCopy(page);
       const enabled = await roundButton(page).isEnabled();
       if (!enabled) { await menu(page, "Datei", "Neu: Kampf 1 gegen 1"); continue; }
-      await click(page, roundButton(page));
+      const tableOn = (await page.locator("#menu-tableDice").getAttribute("aria-checked")) === "true";
+      if (random.below(5) === 0) {
+        await roundButton(page).focus();
+        await page.keyboard.press("Control+r");
+      } else {
+        await click(page, roundButton(page));
+      }
+      if (tableOn) { pending = copy; continue; }
       if (copy !== null) {
-        assert.equal(core.call({ op: "open", text: copy, fileName: "", recovery: true }).ok, true);
-        const expected = core.call({ op: "playRound" });
-        const shown = await shownNumbers(page);
-        assert.deepEqual(shown, { numbers: expected.numbers.map(String), roundLine: expected.roundLine }, `step ${step}`);
-        ++roundsChecked;
+        restore(core, copy);
+        roundsChecked += await same(page, core.call({ op: "playRound" }), step);
       }
     } else if (action < 45) {
       await fighter(page, n).getByRole("textbox", { name: random.pick(FIELDS), exact: true }).fill(entry(random));
@@ -101,12 +155,33 @@ export async function runRandomUser(page, count, seed) {
       await roundButton(page).focus();
       await page.keyboard.press("Control+z");
     } else {
-      const [top, item] = random.pick([
-        ["Datei", "Neu: Kampf 1 gegen 1"], ["Kampf", "Letzte Runde zurücknehmen"], ["Kampf", "Prognose anzeigen"],
+      const takeBack = await page.locator("#menu-takeBack").textContent();
+      const [top, item, sub] = random.pick([
+        ["Datei", "Neu: Kampf 1 gegen 1"], ["Kampf", takeBack], ["Kampf", "Prognose anzeigen"],
         ["Kampf", "Kampfverlauf…"], ["Hilfe", "Fehler dieses Programmes"], ["Hilfe", "Copyright"],
+        ["Kampf", "Eine Runde generieren"], ["Kampf", "Würfel vom Tisch"], ["Kampf", "Neue Würfelfolge"],
+        ["Kampf", "Waffenvergleich…"], ["Hilfe", "Kurzanleitung"], ["Kämpfer", `Kämpfer ${n} merken…`],
+        ["Kämpfer", `Kämpfer ${n} einsetzen`, "Alrik"], ["Kämpfer", "Kämpferliste…"],
       ]);
+      if (sub !== undefined) {
+        // Only a kept fighter can be inserted.
+        await menu(page, top, item);
+        const kept = page.getByRole("menu", { name: item }).getByRole("menuitem", { name: sub, exact: true });
+        if (await kept.count()) await kept.click();
+        else await page.keyboard.press("Escape");
+        continue;
+      }
       // A disabled item takes the click and does nothing, as a person may find out.
       await menu(page, top, item, { force: true });
+      const comparison = page.getByRole("dialog", { name: texts.comparison.title });
+      if (!(await alertBox(page).isVisible()) && await comparison.isVisible()) {
+        const radio = comparison.getByRole("radio").first();
+        if (random.below(2) === 0 && await radio.isVisible().catch(() => false)) {
+          await radio.check({ timeout: 2000 }).catch(() => undefined);
+          const take = comparison.getByRole("button", { name: texts.comparison.take });
+          if (await take.isEnabled()) await take.click();
+        }
+      }
       const log = page.getByRole("dialog", { name: "Kampfverlauf" });
       if (!(await alertBox(page).isVisible()) && await log.isVisible() && random.below(2) === 0) await log.getByRole("button", { name: "Schließen" }).click();
     }

@@ -20,7 +20,10 @@ mkdirSync(outDir, { recursive: true });
 const common = { bundle: true, format: "esm", target: "es2022", minify: true, legalComments: "none", logLevel: "warning" };
 await build({ ...common, entryPoints: { main: join(web, "src/main.ts"), worker: join(web, "src/worker.ts") }, outdir: outDir });
 
-for (const file of ["index.html", "style.css"]) copyFileSync(join(web, file), join(outDir, file));
+copyFileSync(join(web, "style.css"), join(outDir, "style.css"));
+// The short guide, docs/kurzanleitung.md, goes into the page as HTML: no script reads it later.
+const guide = markdownToHtml(readFileSync(join(root, "docs/kurzanleitung.md"), "utf8"));
+writeFileSync(join(outDir, "index.html"), readFileSync(join(web, "index.html"), "utf8").replace("<!--kurzanleitung-->", guide));
 copyFileSync(join(root, "app/kampfgenerator.svg"), join(outDir, "icon.svg"));
 for (const file of readdirSync(coreDir)) {
   if (/^kampfcore\.(mjs|wasm)$/.test(file)) copyFileSync(join(coreDir, file), join(outDir, file));
@@ -60,3 +63,33 @@ await build({
   define: { FILES: JSON.stringify(["./", ...files]), VERSION: JSON.stringify(version) },
 });
 console.log(`built ${relative(process.cwd(), outDir) || "."}: ${files.length + 1} files, version ${version}`);
+
+// The little Markdown the guide uses: paragraphs, "###" headings, "-" and "1." lists, **bold**.
+function markdownToHtml(text) {
+  const escape = (line) => line.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+  const inline = (line) => escape(line).replace(/\*\*(.+?)\*\*/g, "<strong>$1</strong>");
+  const html = [];
+  let list = null;
+  const closeList = () => {
+    if (list !== null) html.push(`</${list}>`);
+    list = null;
+  };
+  for (const line of text.split("\n")) {
+    const item = line.match(/^(-|\d+\.) (.*)$/);
+    if (item) {
+      const kind = item[1] === "-" ? "ul" : "ol";
+      if (list !== kind) {
+        closeList();
+        html.push(`<${kind}>`);
+        list = kind;
+      }
+      html.push(`<li>${inline(item[2])}</li>`);
+      continue;
+    }
+    closeList();
+    if (line.startsWith("### ")) html.push(`<h3>${inline(line.slice(4))}</h3>`);
+    else if (line.trim() !== "") html.push(`<p>${inline(line)}</p>`);
+  }
+  closeList();
+  return html.join("\n");
+}

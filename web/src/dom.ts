@@ -1,0 +1,81 @@
+// Small helpers over the page's DOM.
+
+export function byId<T extends HTMLElement>(id: string): T {
+  const element = document.getElementById(id);
+  if (element === null) throw new Error(`#${id} fehlt`);
+  return element as T;
+}
+
+export function paragraphs(lines: string[]): HTMLParagraphElement[] {
+  return lines.map((line) => {
+    const p = document.createElement("p");
+    p.textContent = line;
+    return p;
+  });
+}
+
+// A table's head and body from texts.
+export function fillTable(table: HTMLTableElement, headings: string[], rows: string[][]): void {
+  const head = document.createElement("thead");
+  const headRow = head.insertRow();
+  for (const heading of headings) {
+    const th = document.createElement("th");
+    th.scope = "col";
+    th.textContent = heading;
+    headRow.append(th);
+  }
+  const body = document.createElement("tbody");
+  for (const row of rows) {
+    const tr = body.insertRow();
+    for (const cell of row) tr.insertCell().textContent = cell;
+  }
+  table.replaceChildren(head, body);
+}
+
+// Offers `text` as a downloaded file named `name`.
+export function download(text: string, name: string, type: string): void {
+  const url = URL.createObjectURL(new Blob([text], { type }));
+  const link = document.createElement("a");
+  link.href = url;
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10_000);
+}
+
+// A control a stray key cannot harm, for the focus when the one it was on is gone or disabled.
+export function focusSafely(previous: Element | null): void {
+  const usable = previous instanceof HTMLElement && previous.isConnected && !(previous as HTMLButtonElement).disabled &&
+    previous.getClientRects().length > 0 && previous !== document.body;
+  if (usable) {
+    previous.focus();
+    return;
+  }
+  // Within a dialog that is still open, its first control that can take the focus.
+  const dialog = previous instanceof Element ? previous.closest("dialog[open]") : null;
+  const inDialog = dialog?.querySelector<HTMLElement>("input:not([disabled]), button:not([disabled]), [tabindex='0']");
+  (inDialog ?? byId("events")).focus();
+}
+
+// A non-modal dialog that closes with Escape and its close button.
+export function closable(dialog: HTMLDialogElement, onClose: () => void = () => dialog.close()): void {
+  dialog.addEventListener("keydown", (event) => {
+    if (event.key === "Escape") {
+      event.preventDefault();
+      event.stopPropagation();
+      onClose();
+    }
+  });
+  dialog.addEventListener("cancel", (event) => {
+    event.preventDefault();
+    onClose();
+  });
+  for (const close of dialog.querySelectorAll<HTMLButtonElement>("[data-close]")) close.addEventListener("click", onClose);
+}
+
+// Raises a non-modal dialog above the others.
+let front = 10;
+export function raise(dialog: HTMLElement): void {
+  dialog.style.zIndex = String(++front);
+}

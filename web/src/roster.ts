@@ -1,0 +1,123 @@
+// The roster "Kämpferliste": the fighters kept under a name, in the browser's storage as the
+// window's roster file. The menu "Kämpfer" inserts them; the list renames, deletes, exports
+// and imports.
+import { Catalogue, Core, Fighter } from "./core.js";
+import { byId, closable, download, raise } from "./dom.js";
+
+type Send = (request: { op: string; [key: string]: unknown }) => Promise<void>;
+
+const german = new Intl.Collator("de");
+
+export class RosterList {
+  private readonly dialog = byId<HTMLDialogElement>("roster");
+  private readonly table = byId<HTMLTableElement>("rosterTable");
+  private readonly importInput = byId<HTMLInputElement>("rosterImport");
+  private chosen: string | null = null;
+
+  constructor(private readonly core: Core, private readonly catalogue: Catalogue, private readonly send: Send) {
+    byId("roster-title").textContent = catalogue.roster.caption;
+    this.table.setAttribute("aria-label", catalogue.roster.tableName);
+    closable(this.dialog);
+    byId("rosterRename").addEventListener("click", () => {
+      if (this.chosen !== null) void this.send({ op: "requestRenameFighter", name: this.chosen });
+    });
+    byId("rosterDelete").addEventListener("click", () => {
+      if (this.chosen !== null) void this.send({ op: "requestForgetFighter", name: this.chosen });
+    });
+    byId("rosterExport").addEventListener("click", () => download(this.core.rosterText(), catalogue.roster.exportName, "application/json"));
+    byId("rosterImport-button").addEventListener("click", () => this.importInput.click());
+    this.importInput.addEventListener("change", () => void this.imported());
+    this.refresh();
+  }
+
+  private async imported(): Promise<void> {
+    const file = this.importInput.files?.[0];
+    this.importInput.value = "";
+    if (file !== undefined) await this.send({ op: "importRoster", text: await file.text() });
+  }
+
+  show(): void {
+    this.refresh();
+    if (!this.dialog.open) this.dialog.show();
+    raise(this.dialog);
+    (this.table.querySelector<HTMLElement>("input:checked") ?? this.table.querySelector<HTMLElement>("input") ?? byId("rosterImport-button")).focus();
+  }
+
+  // The roster changed: the menu's names and the list follow it.
+  refresh(): void {
+    const table = this.core.roster();
+    const rows = [...table.rows].sort((a, b) => german.compare(a[0], b[0]));
+    const names = rows.map((row) => row[0]);
+    if (this.chosen !== null && !names.includes(this.chosen)) this.chosen = null;
+    this.fillTable(table.headings, rows);
+    for (const f of [1, 2] as Fighter[]) this.fillInsertMenu(f, names);
+    for (const id of ["rosterRename", "rosterDelete"]) byId<HTMLButtonElement>(id).disabled = this.chosen === null;
+  }
+
+  private fillTable(headings: string[], rows: string[][]): void {
+    const head = document.createElement("thead");
+    const headRow = head.insertRow();
+    for (const heading of headings) {
+      const th = document.createElement("th");
+      th.scope = "col";
+      th.textContent = heading;
+      headRow.append(th);
+    }
+    const body = document.createElement("tbody");
+    for (const row of rows) {
+      const tr = body.insertRow();
+      row.forEach((cell, column) => {
+        const td = tr.insertCell();
+        if (column > 0) {
+          td.textContent = cell;
+          return;
+        }
+        // The name chooses the row, as a radio button a screen reader names by it.
+        const label = document.createElement("label");
+        label.className = "check";
+        const radio = document.createElement("input");
+        radio.type = "radio";
+        radio.name = "rosterChosen";
+        radio.checked = cell === this.chosen;
+        radio.addEventListener("change", () => {
+          this.chosen = cell;
+          for (const id of ["rosterRename", "rosterDelete"]) byId<HTMLButtonElement>(id).disabled = false;
+        });
+        label.append(radio, ` ${cell}`);
+        td.append(label);
+      });
+    }
+    this.table.replaceChildren(head, body);
+  }
+
+  private fillInsertMenu(f: Fighter, names: string[]): void {
+    const list = byId(`menu-insert${f}-list`);
+    if (names.length === 0) {
+      const item = document.createElement("li");
+      item.setAttribute("role", "none");
+      const button = document.createElement("button");
+      button.type = "button";
+      button.setAttribute("role", "menuitem");
+      button.setAttribute("aria-disabled", "true");
+      button.tabIndex = -1;
+      button.textContent = this.catalogue.roster.empty;
+      item.append(button);
+      list.replaceChildren(item);
+      return;
+    }
+    list.replaceChildren(...names.map((name) => {
+      const item = document.createElement("li");
+      item.setAttribute("role", "none");
+      const button = document.createElement("button");
+      button.type = "button";
+      button.setAttribute("role", "menuitem");
+      button.tabIndex = -1;
+      button.textContent = name;
+      button.dataset.command = "insert";
+      button.dataset.fighter = String(f);
+      button.dataset.name = name;
+      item.append(button);
+      return item;
+    }));
+  }
+}
