@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
 #include <string_view>
 
 namespace kampf {
@@ -32,6 +33,13 @@ const QString kFilter = QStringLiteral("Kämpfe (*.kampf)");
 
 QString shownPath(const QString& path) {
     return QDir::toNativeSeparators(path);
+}
+
+// The file's bytes, but at most one more than a fight file may hold: the desk refuses a larger
+// file, and the rest of it is never read. (Qt's read(n) sets aside n bytes first.)
+QByteArray readCapped(QFile& file) {
+    const qint64 size = file.isSequential() ? kMaxFightFileSize : file.size();
+    return file.read(std::min<qint64>(size, kMaxFightFileSize) + 1);
 }
 
 QSettings settings() {
@@ -131,9 +139,7 @@ bool FightFiles::openFile(const QString& path, Opening how) {
             [&](Desk& desk) { return desk.openFailed(shownPath(path).toStdString(), reason); });
         return false;
     }
-    // At most one byte more than a fight file may hold: the desk refuses a larger file, and
-    // the rest of it is never read.
-    const QByteArray bytes = file.read(kMaxFightFileSize + 1);
+    const QByteArray bytes = readCapped(file);
     const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     const std::uint64_t before = front_.desk().view().fightRevision;
     front_.act([&](Desk& desk) {
@@ -223,8 +229,7 @@ bool FightFiles::offerRecovery() {
     QFile file(copy);
     // A copy that cannot be read offers nothing that could be taken back; the desk says so
     // when the user answers "Ja".
-    const QByteArray bytes =
-        file.open(QIODevice::ReadOnly) ? file.read(kMaxFightFileSize + 1) : QByteArray();
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? readCapped(file) : QByteArray();
     const std::string fileName = settings().value(kRecoveryFileKey).toString().toStdString();
     const std::uint64_t before = front_.desk().view().fightRevision;
     front_.act([&](Desk& desk) {

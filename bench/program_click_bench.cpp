@@ -1,12 +1,13 @@
 // "Eine Runde generieren" as the user gets it: clicked on the whole program (forecast panel,
-// fight log, copy of the unsaved fight after every round) against the bare main window, in one
-// run, the sides taking turns. Offscreen, each click with the repaint it causes.
+// fight log, copy of the unsaved fight after every round) against the bare main window (the
+// window and its fight desk alone, bench/bare_window.h), in one run, the sides taking turns.
+// Offscreen, each click with the repaint it causes.
 //
 // First in fights of LP 100 on each side, taken over anew through the panels once one ends:
 // the bare window, the program with the forecast shown, and the program with it hidden (which
 // leaves the copy as the main difference), in blocks of 50 clicks. Then late in a fight that
-// cannot end soon (a billion LP on each side), at round 200 and 1,000: the program is given
-// the bare window's fight, and each timed click is taken back again untimed, so that every
+// cannot end soon (a billion LP on each side), at round 200 and 1,000: the program opens the
+// bare window's fight from a file, and each timed click is taken back again untimed, so that every
 // click plays a round after the same number of rounds.
 //
 // Usage: program_click_bench [CLICKS] [LATE_CLICKS]   (600 and 40 per side unless given)
