@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/quick_guide.h"
+#include "app/table_sharing.h"
 #include "setup/attack_modes.h"
 
 #include <stdexcept>
@@ -20,6 +21,7 @@ Program::Program() : form1_(session_, dice_) {
     fightFiles_ = std::make_unique<FightFiles>(*this, form1_);
     fightMenu_->setFightFiles(fightFiles_.get());
     addQuickGuide(form1_);
+    addTableSharing(form1_, *fightMenu_);
 }
 
 void Program::start(const QString& fightFile) {
