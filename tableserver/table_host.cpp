@@ -187,6 +187,14 @@ void TableHost::closeDice() {
     sendToAll();
 }
 
+void TableHost::dropConnections() {
+    const auto sockets = connections_.keys();
+    for (QWebSocket* socket : sockets) {
+        socket->abort();
+        closeConnection(socket);
+    }
+}
+
 void TableHost::allow(DeviceId id) {
     const std::optional<std::string> token = registry_.allow(id);
     if (Connection* connection = connectionOf(id)) {

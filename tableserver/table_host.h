@@ -78,6 +78,10 @@ public:
     void closeDice();
     bool diceOpen() const { return dice_.has_value(); }
 
+    // Cuts every live connection without ending the session, as a Wi-Fi that drops does; the
+    // devices come back by themselves with the same link and tokens.
+    void dropConnections();
+
     // The window's buttons.
     void allow(table::DeviceId id);
     void deny(table::DeviceId id);

@@ -18,9 +18,9 @@ rmSync(outDir, { recursive: true, force: true });
 mkdirSync(outDir, { recursive: true });
 
 const common = { bundle: true, format: "esm", target: "es2022", minify: true, legalComments: "none", logLevel: "warning" };
-await build({ ...common, entryPoints: { main: join(web, "src/main.ts"), worker: join(web, "src/worker.ts") }, outdir: outDir });
+await build({ ...common, entryPoints: { main: join(web, "src/main.ts"), worker: join(web, "src/worker.ts"), tisch: join(web, "src/table.ts") }, outdir: outDir });
 
-for (const file of ["index.html", "style.css"]) copyFileSync(join(web, file), join(outDir, file));
+for (const file of ["index.html", "style.css", "tisch.html", "tisch.css"]) copyFileSync(join(web, file), join(outDir, file));
 copyFileSync(join(root, "app/kampfgenerator.svg"), join(outDir, "icon.svg"));
 for (const file of readdirSync(coreDir)) {
   if (/^kampfcore\.(mjs|wasm)$/.test(file)) copyFileSync(join(coreDir, file), join(outDir, file));
