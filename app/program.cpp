@@ -2,6 +2,7 @@
 
 #include "app/quick_guide.h"
 #include "app/table_dice_dialog.h"
+#include "app/table_sharing.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
 #include "setup/attack_modes.h"
@@ -42,6 +43,7 @@ Program::Program() : form1_(*this) {
     addQuickGuide(form1_);
     followedRevision_ = desk_.view().fightRevision;
     render();
+    addTableSharing(form1_, *fightMenu_);
 }
 
 Program::~Program() = default;

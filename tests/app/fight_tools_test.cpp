@@ -108,6 +108,7 @@ TEST_F(FightTools, KampfMenuSitsBetweenDateiAndHilfeWithItsItems) {
         {"Kampfverlauf1", "Kampfverlauf…", QKeySequence("Ctrl+L"), false},
         {"Prognoseanzeigen1", "Prognose anzeigen", QKeySequence(), true},
         {"Waffenvergleich1", "Waffenvergleich…", QKeySequence(), false},
+        {"Spieltischteilen1", "Spieltisch teilen…", QKeySequence(), false},
     };
     const QList<QAction*> actions = menus[1]->menu()->actions();
     ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(expected)));
