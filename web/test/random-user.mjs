@@ -27,20 +27,32 @@ function entry(random) {
   }
 }
 
-// A click as a person makes it: when one of the page's own dialogs (a mode dialog, the log)
-// lies over the target, close the dialogs first.
+// A click as a person makes it: when one of the page's own dialogs (a mode dialog, the log, the
+// guide, …) lies over the target, the person closes the dialog on top with Escape and tries
+// again; false when the target stays covered.
 async function click(page, target) {
-  try {
-    await target.click({ timeout: 2000 });
-  } catch (error) {
-    if (!String(error).includes("intercepts pointer events")) throw error;
-    // The dialog on top first: they may lie over each other.
-    const closes = await page.getByRole("dialog").getByRole("button", { name: "Schließen" }).all();
-    const onTop = await Promise.all(closes.map((close) => close.evaluate((button) => Number(getComputedStyle(button.closest("dialog")).zIndex) || 0)));
-    const order = closes.map((close, i) => [onTop[i], close]).sort((a, b) => b[0] - a[0]);
-    for (const [, close] of order) if (await close.isVisible()) await close.click();
-    await target.click();
+  for (let tries = 0; tries < 6; ++tries) {
+    try {
+      await target.click({ timeout: 2000 });
+      return true;
+    } catch (error) {
+      if (!String(error).includes("intercepts pointer events")) throw error;
+      await escapeTopDialog(page);
+    }
   }
+  return false;
+}
+
+// Escape in the dialog on top, as a person presses it there.
+async function escapeTopDialog(page) {
+  const inside = (await page.evaluateHandle(() => {
+    const open = [...document.querySelectorAll("dialog[open]:not(:modal)")];
+    open.sort((a, b) => (Number(getComputedStyle(b).zIndex) || 0) - (Number(getComputedStyle(a).zIndex) || 0));
+    return open[0]?.querySelector("input, button, [tabindex]") ?? null;
+  })).asElement();
+  if (inside === null) return;
+  await inside.focus();
+  await page.keyboard.press("Escape");
 }
 
 // The tab's recovery copy once the page has written it after the last change, or null.
@@ -54,6 +66,8 @@ async function theCopy(page) {
 function restore(core, copy) {
   core.call({ op: "offerRecovery", copyName: "", text: copy, fileName: "" });
   core.call({ op: "answer", question: "recovery", yes: true });
+  // The switch is no part of the fight; a round from the table turns it on again.
+  core.call({ op: "setTableDice", on: false });
 }
 
 // The page shows the round the core played; 1 for a round checked.
@@ -68,8 +82,6 @@ export async function runRandomUser(page, count, seed) {
   const core = await loadCore();
   const texts = core.call({ op: "catalogue" });
   let roundsChecked = 0;
-  // The copy from before a round that waits for the table's faces.
-  let pending = null;
   for (let step = 0; step < count; ++step) {
     // A message box takes every input until it is closed.
     if (await alertBox(page).isVisible()) {
@@ -88,7 +100,8 @@ export async function runRandomUser(page, count, seed) {
         await fields.nth(i).fill(face);
       }
       if (random.below(6) === 0) { await tableDice.getByRole("button", { name: "Abbrechen" }).click(); continue; }
-      const copy = pending;
+      // The dialog changes nothing of the fight: the copy is the fight before the round.
+      const copy = await theCopy(page);
       await tableDice.getByRole("button", { name: "OK" }).click();
       if (copy !== null && !(await alertBox(page).isVisible())) {
         restore(core, copy);
@@ -115,9 +128,9 @@ export async function runRandomUser(page, count, seed) {
         await roundButton(page).focus();
         await page.keyboard.press("Control+r");
       } else {
-        await click(page, roundButton(page));
+        if (!(await click(page, roundButton(page)))) continue;
       }
-      if (tableOn) { pending = copy; continue; }
+      if (tableOn) continue;
       if (copy !== null) {
         restore(core, copy);
         roundsChecked += await same(page, core.call({ op: "playRound" }), step);
@@ -136,7 +149,7 @@ export async function runRandomUser(page, count, seed) {
     } else if (action < 78) {
       await click(page, applyButton(page, n));
     } else if (action < 88) {
-      const dialogs = page.getByRole("dialog").filter({ has: page.getByRole("radio") });
+      const dialogs = page.locator("dialog.mode-dialog[open]");
       const open = await dialogs.count();
       if (open > 0) {
         const dialog = dialogs.nth(random.below(open));
