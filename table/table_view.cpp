@@ -1,6 +1,5 @@
 #include "table/table_view.h"
 
-#include "engine/attack_sentence.h"
 #include "engine/round_report.h"
 #include "shell/fight_log_table.h"
 #include "table/device_registry.h"
@@ -70,7 +69,20 @@ Json fighterJson(const TableFrameInput& input, int number, bool valuesShown) {
     return fighter;
 }
 
-Json lastRoundJson(const TableFrameInput& input, const std::array<bool, 2>& valuesShown) {
+// The newest rounds' log rows, all columns: made once a publish, filtered for each frame.
+using LogRows = std::vector<std::array<std::string, kLogColumns>>;
+
+LogRows newestLogRows(const TableFrameInput& input) {
+    LogRows rows;
+    const std::size_t from =
+        input.rounds.size() > kFrameLogRounds ? input.rounds.size() - kFrameLogRounds : 0;
+    for (std::size_t i = from; i < input.rounds.size(); ++i)
+        rows.push_back(logRow(input.rounds[i]));
+    return rows;
+}
+
+Json lastRoundJson(const TableFrameInput& input, const std::array<bool, 2>& valuesShown,
+                   const LogRows& logRows) {
     if (input.rounds.empty())
         return nullptr;
     const PlayedRound& last = input.rounds.back();
@@ -87,14 +99,14 @@ Json lastRoundJson(const TableFrameInput& input, const std::array<bool, 2>& valu
         rows.push_back({{"titel", row.caption}, {"werte", std::move(values)}});
     }
     Json round = {{"runde", last.after.roundCount}, {"zahlen", std::move(rows)}};
-    if (valuesShown[0] && valuesShown[1]) {
-        const auto [first, second] = roundSentences(last.before, last.after);
-        round["saetze"] = {first, second};
-    }
+    if (valuesShown[0] && valuesShown[1]) // the log's last row has the round's sentences
+        round["saetze"] = {logRows.back()[kLogFirstSentenceColumn],
+                           logRows.back()[kLogFirstSentenceColumn + 1]};
     return round;
 }
 
-Json logJson(const TableFrameInput& input, const std::array<bool, 2>& valuesShown) {
+Json logJson(const TableFrameInput& input, const LogRows& all,
+             const std::array<bool, 2>& valuesShown) {
     std::vector<std::size_t> columns;
     Json headings = Json::array();
     for (std::size_t column = 0; column < kLogColumns; ++column) {
@@ -104,12 +116,10 @@ Json logJson(const TableFrameInput& input, const std::array<bool, 2>& valuesShow
         }
     }
     Json rows = Json::array();
-    const std::size_t from =
-        input.rounds.size() > kFrameLogRounds ? input.rounds.size() - kFrameLogRounds : 0;
-    for (std::size_t i = from; i < input.rounds.size(); ++i) {
+    for (const auto& cells : all) {
         Json row = Json::array();
         for (const std::size_t column : columns)
-            row.push_back(logCell(input.rounds[i], column));
+            row.push_back(cells[column]);
         rows.push_back(std::move(row));
     }
     return {{"spalten", std::move(headings)},
@@ -143,26 +153,38 @@ Json diceJson(const DiceRequest& request, int fighter) {
 
 } // namespace
 
+std::array<std::string, 3> tableFrames(const TableFrameInput& input, const TableOptions& options,
+                                       const std::optional<DiceRequest>& dice,
+                                       std::uint64_t serial) {
+    const LogRows rows = newestLogRows(input);
+    std::array<std::string, 3> frames;
+    for (int fighter = 0; fighter < 3; ++fighter) {
+        const std::array<bool, 2> valuesShown{options.showOpponentValues || fighter == 1,
+                                              options.showOpponentValues || fighter == 2};
+        Json frame = Json::object();
+        frame["art"] = "ansicht";
+        frame["stand"] = serial;
+        frame["rolle"] = fighter == 0 ? std::string(kRoleWatching) : rollingRole(fighter);
+        frame["kaempfer"] = fighter;
+        frame["kaempferInfo"] = {fighterJson(input, 1, valuesShown[0]),
+                                 fighterJson(input, 2, valuesShown[1])};
+        frame["runde"] = input.session.roundCount;
+        frame["rundenzeile"] = input.roundLine;
+        frame["letzteRunde"] = lastRoundJson(input, valuesShown, rows);
+        frame["verlauf"] = logJson(input, rows, valuesShown);
+        if (options.showForecast)
+            frame["prognose"] = forecastJson(input);
+        if (dice && fighter != 0)
+            frame["wuerfel"] = diceJson(*dice, fighter);
+        frames[static_cast<std::size_t>(fighter)] =
+            frame.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+    return frames;
+}
+
 std::string tableFrame(const TableFrameInput& input, const TableOptions& options, int fighter,
                        const std::optional<DiceRequest>& dice, std::uint64_t serial) {
-    const std::array<bool, 2> valuesShown{options.showOpponentValues || fighter == 1,
-                                          options.showOpponentValues || fighter == 2};
-    Json frame = Json::object();
-    frame["art"] = "ansicht";
-    frame["stand"] = serial;
-    frame["rolle"] = fighter == 0 ? std::string(kRoleWatching) : rollingRole(fighter);
-    frame["kaempfer"] = fighter;
-    frame["kaempferInfo"] = {fighterJson(input, 1, valuesShown[0]),
-                             fighterJson(input, 2, valuesShown[1])};
-    frame["runde"] = input.session.roundCount;
-    frame["rundenzeile"] = input.roundLine;
-    frame["letzteRunde"] = lastRoundJson(input, valuesShown);
-    frame["verlauf"] = logJson(input, valuesShown);
-    if (options.showForecast)
-        frame["prognose"] = forecastJson(input);
-    if (dice && fighter != 0)
-        frame["wuerfel"] = diceJson(*dice, fighter);
-    return frame.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return tableFrames(input, options, dice, serial)[static_cast<std::size_t>(fighter)];
 }
 
 } // namespace kampf::table

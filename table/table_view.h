@@ -56,5 +56,10 @@ inline constexpr std::size_t kFrameLogRounds = 30;
 // `serial` counts the frames of a sharing session.
 std::string tableFrame(const TableFrameInput& input, const TableOptions& options, int fighter,
                        const std::optional<DiceRequest>& dice, std::uint64_t serial);
+// The frames for a viewer and for fighter 1's and fighter 2's device at once, the work they
+// share done once.
+std::array<std::string, 3> tableFrames(const TableFrameInput& input, const TableOptions& options,
+                                       const std::optional<DiceRequest>& dice,
+                                       std::uint64_t serial);
 
 } // namespace kampf::table

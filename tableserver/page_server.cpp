@@ -73,7 +73,7 @@ void PageServer::accept() {
 }
 
 void PageServer::readHead(QTcpSocket* socket) {
-    if (!pending_.contains(socket))
+    if (!pending_.contains(socket) || socket->state() != QAbstractSocket::ConnectedState)
         return;
     // Peeked, not read: a handshake goes on to the WebSocket server with its head unread.
     const QByteArray received = socket->peek(static_cast<qint64>(kMaxHeadBytes) + 1);

@@ -419,9 +419,10 @@ void TableHost::closeConnection(QWebSocket* socket) {
 
 void TableHost::rebuildFrames() {
     ++serial_;
-    for (int fighter = 0; fighter < 3; ++fighter)
-        frames_[static_cast<std::size_t>(fighter)] =
-            tableFrame(input_, options_, fighter, dice_, serial_);
+    const std::array<std::string, 3> frames = tableFrames(input_, options_, dice_, serial_);
+    // Turned into Qt's text once, not once for each device.
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        frames_[i] = fromUtf8(frames[i]);
 }
 
 void TableHost::sendView(Connection& connection) {
@@ -434,7 +435,7 @@ void TableHost::sendView(Connection& connection) {
         return;
     }
     connection.frameWaiting = false;
-    sendText(connection, frames_[static_cast<std::size_t>(device->fighter)]);
+    connection.socket->sendTextMessage(frames_[static_cast<std::size_t>(device->fighter)]);
     ++framesSent_;
     emit frameSent(serial_);
 }

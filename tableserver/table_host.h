@@ -93,6 +93,8 @@ public:
     // Open live connections, joined or not.
     int liveConnections() const { return static_cast<int>(connections_.size()); }
     int pageConnections() const;
+    // The "stand" of the newest frames.
+    std::uint64_t serial() const { return serial_; }
     // Frames sent so far, for tests and figures.
     std::uint64_t framesSent() const { return framesSent_; }
 
@@ -147,7 +149,7 @@ private:
     table::TableFrameInput input_;
     std::vector<PlayedRound> rounds_;
     // The frame for viewers, for fighter 1's and for fighter 2's device.
-    std::array<std::string, 3> frames_;
+    std::array<QString, 3> frames_;
     std::uint64_t serial_ = 0;
     std::uint64_t framesSent_ = 0;
 };
