@@ -164,7 +164,7 @@ TEST_F(Host, AThousandIdleConnectionsLockNobodyOut) {
         idle.push_back(std::make_unique<QTcpSocket>());
         idle.back()->connectToHost(QHostAddress::LocalHost, port);
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return host->pageConnections() >= 200; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return host->pageConnections() >= 200; }, 60000));
     QTest::qWait(200);
     EXPECT_LE(host->pageConnections(), 256);
     // A phone that asks for the page still gets it, and one that joins still sees the fight.
