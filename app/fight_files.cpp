@@ -1,13 +1,10 @@
 #include "app/fight_files.h"
 
-#include "app/program.h"
+#include "app/desk_front.h"
 #include "app/recovery_copy.h"
 #include "app/tform1.h"
 #include "platform/application.h"
-#include "platform/message_box.h"
-#include "setup/weapon_catalog.h"
 #include "shell/fight_file_texts.h"
-#include "shell/notices.h"
 
 #include <QAction>
 #include <QDir>
@@ -20,6 +17,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
 #include <string_view>
 
 namespace kampf {
@@ -33,16 +31,15 @@ const QString kRecentKey = QStringLiteral("zuletztGeoeffnet");
 const QString kRecoveryFileKey = QStringLiteral("wiederherstellungDatei");
 const QString kFilter = QStringLiteral("Kämpfe (*.kampf)");
 
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString shownPath(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-void showError(const QString& text) {
-    messageBox(text, fromUtf8(kErrorCaption), mb::OkCancel);
+// The file's bytes, but at most one more than a fight file may hold: the desk refuses a larger
+// file, and the rest of it is never read. (Qt's read(n) sets aside n bytes first.)
+QByteArray readCapped(QFile& file) {
+    const qint64 size = file.isSequential() ? kMaxFightFileSize : file.size();
+    return file.read(std::min<qint64>(size, kMaxFightFileSize) + 1);
 }
 
 QSettings settings() {
@@ -51,10 +48,10 @@ QSettings settings() {
 
 } // namespace
 
-FightFiles::FightFiles(Program& program, TForm1& window)
-    : program_(program), window_(window),
+FightFiles::FightFiles(TForm1& window)
+    : front_(window.front()), window_(window),
       askFileName_([this](Purpose purpose) { return askWithDialog(purpose); }),
-      recoveryCopy_(std::make_unique<RecoveryCopy>(recoveryPath())) {
+      recoveryCopy_(std::make_unique<RecoveryCopyWriter>(recoveryPath())) {
     fileLine_ = new QLabel(window.centralWidget());
     fileLine_->setObjectName(QStringLiteral("KampfDatei1"));
     fileLine_->setGeometry(kFileLineRect);
@@ -63,7 +60,6 @@ FightFiles::FightFiles(Program& program, TForm1& window)
     fileLine_->setAccessibleName(QStringLiteral("Kampfdatei"));
     addMenuItems();
     showRecent();
-    connect(&window_, &TForm1::fightChanged, this, &FightFiles::fightChanged);
 }
 
 FightFiles::~FightFiles() = default;
@@ -82,10 +78,10 @@ void FightFiles::addMenuItems() {
     connectHandler(open, &QAction::triggered, this, &FightFiles::openClick);
     QAction* save = add("KampfSpeichern1", QStringLiteral("Kampf speichern"));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(save, &QAction::triggered, this, [this] { runHandler([this] { this->save(); }); });
+    connectHandler(save, &QAction::triggered, this, &FightFiles::save);
     QAction* saveAs = add("KampfSpeichernUnter1", QStringLiteral("Kampf speichern unter…"));
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    connect(saveAs, &QAction::triggered, this, [this] { runHandler([this] { this->saveAs(); }); });
+    connectHandler(saveAs, &QAction::triggered, this, &FightFiles::saveAs);
 
     recentSeparators_[0] = menu->insertSeparator(end);
     for (int i = 0; i < kRecentCount; ++i) {
@@ -96,12 +92,6 @@ void FightFiles::addMenuItems() {
         recentActions_[static_cast<std::size_t>(i)] = recent;
     }
     recentSeparators_[1] = menu->insertSeparator(end);
-
-    // A new fight is no longer the fight of the file: saving it must not overwrite that file.
-    connect(window_.findChild<QAction*>(QStringLiteral("NeuKampf1gegen11")), &QAction::triggered,
-            this, &FightFiles::newFight);
-    // The fight a new fight replaces is taken before the window clears it.
-    connect(&window_, &TForm1::newFightBeginning, this, [this] { rememberReplaced(true, 0); });
 }
 
 void FightFiles::start(const QString& path) {
@@ -120,13 +110,11 @@ void FightFiles::start(const QString& path) {
     // The copy's file name from an earlier run must not stick to this run's fight.
     setRecoveryFile({});
     if (!path.isEmpty())
-        openFile(path, false);
+        openFile(path, Opening::AtStart);
 }
 
 void FightFiles::openClick() {
-    const QString path = askFileName_(Purpose::Open);
-    if (!path.isEmpty())
-        open(path);
+    front_.act([](Desk& desk) { return desk.requestOpen(); });
 }
 
 void FightFiles::openRecent(int index) {
@@ -139,121 +127,71 @@ void FightFiles::openRecent(int index) {
 }
 
 bool FightFiles::open(const QString& path) {
-    return openFile(path, true);
+    return openFile(path, Opening::Step);
 }
 
-bool FightFiles::openFile(const QString& path, bool asStep) {
-    const std::optional<SavedFight> fight = readFile(path);
-    if (!fight)
+bool FightFiles::openFile(const QString& path, Opening how) {
+    const std::string name = path.toStdString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const std::string reason = file.errorString().toStdString();
+        front_.act(
+            [&](Desk& desk) { return desk.openFailed(shownPath(path).toStdString(), reason); });
         return false;
-    if (asStep)
-        rememberReplaced(false, fight->history.rounds().size());
-    restore(*fight);
-    setCurrentFile(path);
-    unsaved_ = false;
-    removeRecoveryCopy();
+    }
+    const QByteArray bytes = readCapped(file);
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const std::uint64_t before = front_.desk().view().fightRevision;
+    front_.act([&](Desk& desk) {
+        return how == Opening::AtStart ? desk.openAtStart(name, text) : desk.openFile(name, text);
+    });
+    if (front_.desk().view().fightRevision == before)
+        return false;
     rememberRecent(path);
     return true;
 }
 
-std::optional<SavedFight> FightFiles::readFile(const QString& path) {
-    const auto fail = [&path](std::string_view reason) {
-        showError(fromUtf8(openErrorText(shownPath(path).toStdString(), reason)));
-        return std::nullopt;
-    };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString().toStdString());
-    if (file.size() > kMaxFightFileSize)
-        return fail(kFileTooLarge);
-    const QByteArray bytes = file.readAll();
-    auto result =
-        readFightFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (const auto* error = std::get_if<FightFileError>(&result))
-        return fail(error->message);
-    return std::get<SavedFight>(std::move(result));
+void FightFiles::save() {
+    front_.act([](Desk& desk) { return desk.requestSave(); });
 }
 
-void FightFiles::restore(const SavedFight& fight) {
-    restoring_ = true;
-    program_.restoreFight(fight);
-    restoring_ = false;
-}
-
-bool FightFiles::save() {
-    return currentFile_.isEmpty() ? saveAs() : saveTo(currentFile_);
-}
-
-bool FightFiles::saveAs() {
-    QString path = askFileName_(Purpose::Save);
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += fromUtf8(kFightFileSuffix);
-    return saveTo(path);
+void FightFiles::saveAs() {
+    front_.act([](Desk& desk) { return desk.requestSaveAs(); });
 }
 
 bool FightFiles::saveTo(const QString& path) {
-    const QString problem = writeAtomically(path, writeFightFile(program_.captureFight()));
-    if (!problem.isEmpty()) {
-        showError(fromUtf8(saveErrorText(shownPath(path).toStdString(), problem.toStdString())));
-        return false;
+    written_ = false;
+    front_.act([name = path.toStdString()](Desk& desk) { return desk.saveFileChosen(name); });
+    return written_;
+}
+
+void FightFiles::askFileName(const AskFileName& ask) {
+    const QString path =
+        askFileName_(ask.purpose == FilePurpose::Open ? Purpose::Open : Purpose::Save);
+    if (path.isEmpty())
+        return;
+    if (ask.purpose == FilePurpose::Open)
+        open(path);
+    else
+        front_.act([name = path.toStdString()](Desk& desk) { return desk.saveFileChosen(name); });
+}
+
+void FightFiles::write(const WriteFile& file) {
+    const QString path = QString::fromStdString(file.name);
+    const QString problem = writeAtomically(path, file.text);
+    written_ = problem.isEmpty();
+    if (!written_) {
+        front_.act([&](Desk& desk) {
+            return desk.fileWriteFailed(shownPath(path).toStdString(), problem.toStdString());
+        });
+        return;
     }
-    setCurrentFile(path);
-    unsaved_ = false;
-    removeRecoveryCopy();
+    front_.act([&file](Desk& desk) { return desk.fileWritten(file.name); });
     rememberRecent(path);
-    return true;
 }
 
-void FightFiles::fightChanged() {
-    if (restoring_)
-        return;
-    unsaved_ = true;
-    keepRecoveryCopy();
-}
-
-void FightFiles::newFight() {
-    setCurrentFile({});
-}
-
-void FightFiles::rememberReplaced(bool byNewFight, std::size_t roundsAtStart) {
-    ReplacedFight replaced{byNewFight,
-                           program_.captureFight(),
-                           {window_.takenOver(1), window_.takenOver(2)},
-                           currentFile_,
-                           unsaved_,
-                           roundsAtStart};
-    replaced_.push_back(std::move(replaced));
-    // Each holds a whole fight with its rounds; a long evening need not keep them all.
-    constexpr std::size_t kKept = 50;
-    if (replaced_.size() > kKept)
-        replaced_.erase(replaced_.begin());
-}
-
-bool FightFiles::replacementIsNewest() const {
-    return !replaced_.empty() &&
-           window_.history().rounds().size() == replaced_.back().roundsAtStart;
-}
-
-QString FightFiles::replacementTakeBackText() const {
-    if (!replacementIsNewest())
-        return {};
-    return replaced_.back().byNewFight ? QStringLiteral("Neuen Kampf zurücknehmen")
-                                       : QStringLiteral("Öffnen zurücknehmen");
-}
-
-void FightFiles::takeBackReplacement() {
-    if (!replacementIsNewest())
-        return;
-    const ReplacedFight replaced = std::move(replaced_.back());
-    replaced_.pop_back();
-    restoring_ = true;
-    program_.restoreFight(replaced.fight, replaced.takenOver);
-    restoring_ = false;
-    setCurrentFile(replaced.file);
-    unsaved_ = replaced.unsaved;
-    keepRecoveryCopy();
+QString FightFiles::currentFile() const {
+    return QString::fromStdString(front_.desk().view().fileName);
 }
 
 QString FightFiles::recoveryPath() {
@@ -261,21 +199,22 @@ QString FightFiles::recoveryPath() {
            QStringLiteral("/letzter-kampf.kampf");
 }
 
-void FightFiles::removeRecoveryCopy() {
-    if (recoveryCopy_)
-        recoveryCopy_->remove();
-}
-
-void FightFiles::keepRecoveryCopy() {
+void FightFiles::keepRecoveryCopy(bool keep) {
     if (!recoveryCopy_)
         return;
     // The fight is taken as it stands now; turning it into text and writing it, which grow
     // with every round, happen on the copy's worker.
-    SavedFight fight = program_.captureFight();
-    if (unsaved_ && worthKeeping(fight))
-        recoveryCopy_->keep(std::move(fight));
+    if (keep)
+        recoveryCopy_->keep(front_.desk().savedFight());
     else
         recoveryCopy_->remove();
+}
+
+void FightFiles::leaveRecoveryCopyAlone() {
+    recoveryCopy_.reset();
+    // The next program to start may offer it again.
+    if (recoveryLock_)
+        recoveryLock_->unlock();
 }
 
 void FightFiles::flushRecoveryCopy() {
@@ -287,20 +226,16 @@ bool FightFiles::offerRecovery() {
     const QString copy = recoveryPath();
     if (!recoveryCopy_ || !QFileInfo::exists(copy))
         return false;
-    if (messageBox(fromUtf8(notices::kRecoveryQuestion), fromUtf8(notices::kRecoveryCaption),
-                   mb::YesNo) == mb::IdYes) {
-        if (const std::optional<SavedFight> fight = readFile(copy)) {
-            // Still unsaved: the copy stays until the fight is saved or a new one begins. A
-            // fight that came from a file belongs to that file again, so Strg+S saves there.
-            const QString file = settings().value(kRecoveryFileKey).toString();
-            restore(*fight);
-            setCurrentFile(file);
-            unsaved_ = true;
-            return true;
-        }
-    }
-    removeRecoveryCopy();
-    return false;
+    QFile file(copy);
+    // A copy that cannot be read offers nothing that could be taken back; the desk says so
+    // when the user answers "Ja".
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? readCapped(file) : QByteArray();
+    const std::string fileName = settings().value(kRecoveryFileKey).toString().toStdString();
+    const std::uint64_t before = front_.desk().view().fightRevision;
+    front_.act([&](Desk& desk) {
+        return desk.offerRecovery(shownPath(copy).toStdString(), bytes.toStdString(), fileName);
+    });
+    return front_.desk().view().fightRevision != before;
 }
 
 QStringList FightFiles::recentFiles() const {
@@ -351,13 +286,14 @@ void FightFiles::setRecoveryFile(const QString& path) {
                             path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath());
 }
 
-void FightFiles::setCurrentFile(const QString& path) {
+void FightFiles::render(const DeskView& view) {
+    if (view.fileName == shownFile_)
+        return;
+    shownFile_ = view.fileName;
+    const QString path = QString::fromStdString(view.fileName);
     setRecoveryFile(path);
-    currentFile_ = path;
-    const QString line =
-        path.isEmpty() ? QString() : fromUtf8(kFileLinePrefix) + QFileInfo(path).fileName();
-    fileLine_->setText(
-        fileLine_->fontMetrics().elidedText(line, Qt::ElideMiddle, kFileLineRect.width()));
+    fileLine_->setText(fileLine_->fontMetrics().elidedText(QString::fromStdString(view.fileLine),
+                                                           Qt::ElideMiddle, kFileLineRect.width()));
     fileLine_->setToolTip(shownPath(path));
 }
 
@@ -365,16 +301,17 @@ QString FightFiles::askWithDialog(Purpose purpose) const {
     // A fight without a file starts in the documents folder, or at home where there is none:
     // a folder that does not exist would be offered as the file's name. The closing slash
     // makes the dialog open the folder rather than propose its name.
+    const QString currentFile = this->currentFile();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString folder =
-        currentFile_.isEmpty()
+        currentFile.isEmpty()
             ? (QFileInfo(documents).isDir() ? documents : QDir::homePath()) + QLatin1Char('/')
-            : QFileInfo(currentFile_).absolutePath();
+            : QFileInfo(currentFile).absolutePath();
     if (purpose == Purpose::Open)
         return QFileDialog::getOpenFileName(&window_, QStringLiteral("Kampf öffnen"), folder,
                                             kFilter);
     return QFileDialog::getSaveFileName(&window_, QStringLiteral("Kampf speichern unter"),
-                                        currentFile_.isEmpty() ? folder : currentFile_, kFilter);
+                                        currentFile.isEmpty() ? folder : currentFile, kFilter);
 }
 
 } // namespace kampf

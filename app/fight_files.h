@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fightfile/fight_file.h"
+#include "desk/desk.h"
 
 #include <QObject>
 #include <QString>
@@ -8,8 +8,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <vector>
 
 class QAction;
 class QLockFile;
@@ -17,14 +15,15 @@ class QLabel;
 
 namespace kampf {
 
-class Program;
-class RecoveryCopy;
+class DeskFront;
+class RecoveryCopyWriter;
 class TForm1;
 
 // Fight files in the window: the "Datei" menu's "Kampf öffnen…", "Kampf speichern", "Kampf
 // speichern unter…" and the four most recent files (above "Ende"), the file name line below
 // the event panel, and the automatic copy of an unsaved fight that the next start offers back.
-// A file is read all or nothing: a bad one is a message box under "Fehler" and changes nothing.
+// The desk decides what a file does to the fight; this reads and writes the bytes, asks for
+// names, keeps the recent list and writes the copy on a worker.
 class FightFiles : public QObject {
     Q_OBJECT
 
@@ -37,30 +36,32 @@ public:
     // file dialog; a test answers with a name of its own.
     using FileNameAsker = std::function<QString(Purpose)>;
 
-    // Adds the menu items and the file name line to `window`; `program` holds the fight and
-    // the attack-mode dialogs. Both must outlive this object.
-    FightFiles(Program& program, TForm1& window);
+    // Adds the menu items and the file name line to `window`, which must outlive this object.
+    explicit FightFiles(TForm1& window);
     ~FightFiles() override;
 
     // At start: offers the automatic copy of the last unsaved fight, if there is one ("Den
-    // letzten Kampf wiederherstellen?"; declining deletes the copy), then opens `path` when
-    // one is given and the copy was not taken back. While another running program holds the
-    // copy, this one neither offers, writes nor deletes it.
+    // letzten Kampf wiederherstellen?"; "Nein" deletes the copy, closing the question keeps it
+    // for the next start), then opens `path` when one is given and the copy was not taken
+    // back. While another running program holds the copy, this one neither offers, writes nor
+    // deletes it.
     void start(const QString& path);
 
-    // Reads the file and puts its fight into the window; the file becomes the current one.
-    // A file that cannot be read or is no fight file shows why and changes nothing.
+    // Reads the file and gives it to the desk, which puts its fight into the window; the file
+    // becomes the current one. A file that cannot be read or is no fight file shows why and
+    // changes nothing. Returns whether the fight was opened.
     bool open(const QString& path);
     // Writes the fight to the current file, or asks for one when there is none.
-    bool save();
+    void save();
     // Asks for a file name and writes the fight there.
-    bool saveAs();
+    void saveAs();
     // Writes the fight to `path` through a QSaveFile, so a failed write leaves the old file
     // whole; a failure is a message box and changes nothing else. `path` becomes current.
+    // Returns whether the file was written.
     bool saveTo(const QString& path);
 
     // The file the fight was last opened from or saved to; empty for none.
-    const QString& currentFile() const { return currentFile_; }
+    QString currentFile() const;
     // The most recent files, newest first, at most kRecentCount.
     QStringList recentFiles() const;
     // Where the automatic copy of an unsaved fight lives, in the user's data folder.
@@ -71,66 +72,50 @@ public:
 
     void setFileNameAsker(FileNameAsker asker) { askFileName_ = std::move(asker); }
 
-    // A new fight and an opened file are steps of the fight's history, as a round is. The
-    // newest step is one of them when the fight has played no round since (or has taken back
-    // every round played since); taking it back puts the replaced fight back exactly: panels,
-    // attack modes, fight, generator, rounds, file name and whether it was saved.
-    bool replacementIsNewest() const;
-    // "Neuen Kampf zurücknehmen" or "Öffnen zurücknehmen"; empty when no replacement is newest.
-    QString replacementTakeBackText() const;
-    // Takes the newest step back when it is a new fight or an opened file; else does nothing.
-    void takeBackReplacement();
+    // The desk's effects: a file name to ask for (then the file is opened or written), a file
+    // to write, the copy of the fight to keep (as the desk holds the fight now) or delete.
+    void askFileName(const AskFileName& ask);
+    void write(const WriteFile& file);
+    void keepRecoveryCopy(bool keep);
+    // The question for the copy was closed without an answer: this run leaves the copy as it
+    // is, for the next start to offer again.
+    void leaveRecoveryCopyAlone();
+
+    // Shows the desk's view: the file name line.
+    void render(const DeskView& view);
 
 private:
-    // A fight that a new fight or an opened file replaced.
-    struct ReplacedFight {
-        bool byNewFight = false;
-        SavedFight fight;
-        std::array<bool, 2> takenOver{};
-        QString file;
-        bool unsaved = false;
-        // The rounds of the replacing fight when it began.
-        std::size_t roundsAtStart = 0;
-    };
+    // How a file comes into the window: as a step of the fight that can be taken back, or as
+    // the fight the program starts with.
+    enum class Opening { Step, AtStart };
 
-    void rememberReplaced(bool byNewFight, std::size_t roundsAtStart);
-    bool openFile(const QString& path, bool asStep);
+    bool openFile(const QString& path, Opening how);
     void addMenuItems();
     void openClick();
     void openRecent(int index);
-    std::optional<SavedFight> readFile(const QString& path);
-    void restore(const SavedFight& fight);
-    void fightChanged();
-    void newFight();
-    void keepRecoveryCopy();
-    void removeRecoveryCopy();
     // Offers the copy of an unsaved fight; true when the user took it back.
     bool offerRecovery();
     void rememberRecent(const QString& path);
     void forgetRecent(const QString& path);
     void showRecent();
-    void setCurrentFile(const QString& path);
     QString askWithDialog(Purpose purpose) const;
     void setRecoveryFile(const QString& path);
 
-    Program& program_;
+    DeskFront& front_;
     TForm1& window_;
     QLabel* fileLine_ = nullptr;
     std::array<QAction*, kRecentCount> recentActions_{};
     std::array<QAction*, 2> recentSeparators_{};
     FileNameAsker askFileName_;
-    QString currentFile_;
-    // Newest last.
-    std::vector<ReplacedFight> replaced_;
-    // The fight changed since it was last opened or saved, so only the automatic copy has it.
-    bool unsaved_ = false;
-    // Putting a fight back emits the window's change signal; that is no change of the user's.
-    bool restoring_ = false;
+    // The file the line shows, as the desk named it.
+    std::string shownFile_;
+    // Whether the newest WriteFile reached its file.
+    bool written_ = false;
     // Held from start() on, so that a second running copy of the program leaves the first
     // one's recovery copy alone. Declared before the copy, so it outlives the last write.
     std::unique_ptr<QLockFile> recoveryLock_;
-    // Null while another running program owns the recovery copy.
-    std::unique_ptr<RecoveryCopy> recoveryCopy_;
+    // Null while another running program owns the recovery copy, or this one leaves it alone.
+    std::unique_ptr<RecoveryCopyWriter> recoveryCopy_;
 };
 
 } // namespace kampf

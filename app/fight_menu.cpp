@@ -1,12 +1,10 @@
 #include "app/fight_menu.h"
 
-#include "app/fight_files.h"
 #include "app/fight_log_window.h"
 #include "app/forecast_panel.h"
 #include "app/round_commands.h"
 #include "app/tform1.h"
 #include "app/weapon_comparison_window.h"
-#include "engine/attack_sentence.h"
 #include "platform/application.h"
 
 #include <QAction>
@@ -49,7 +47,7 @@ FightMenu::FightMenu(TForm1& window)
     showForecast_->setChecked(true);
     showComparison_ = addItem(menu_, "Waffenvergleich1", QStringLiteral("Waffenvergleich…"), {});
 
-    new RoundCommands(window, *menu_);
+    rounds_ = new RoundCommands(window, *menu_);
 
     connectHandler(takeBack_, &QAction::triggered, this, &FightMenu::takeBack);
     connectHandler(showLog_, &QAction::triggered, this, &FightMenu::showLog);
@@ -62,38 +60,26 @@ FightMenu::FightMenu(TForm1& window)
     lastRound_->setWordWrap(true);
     lastRound_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lastRound_->setFocusPolicy(Qt::NoFocus);
-
-    connect(&window_, &TForm1::fightChanged, this, &FightMenu::followFight);
-    followFight();
-}
-
-void FightMenu::setFightFiles(FightFiles* files) {
-    files_ = files;
-    followFight();
 }
 
 void FightMenu::takeBack() {
-    if (files_ && files_->replacementIsNewest())
-        files_->takeBackReplacement();
-    else
-        window_.takeBackRound();
+    window_.front().act([](Desk& desk) { return desk.takeBack(); });
 }
 
-void FightMenu::followFight() {
-    const QString replacement = files_ ? files_->replacementTakeBackText() : QString();
-    takeBack_->setText(replacement.isEmpty() ? QStringLiteral("Letzte Runde zurücknehmen")
-                                             : replacement);
-    takeBack_->setEnabled(!replacement.isEmpty() || !window_.history().empty());
-    const FightHistory& history = window_.history();
-    QString sentences;
-    if (!history.empty()) {
-        const PlayedRound& last = history.rounds().back();
-        const auto [first, second] = roundSentences(last.before, last.after);
-        sentences =
-            QString::fromStdString(first) + QLatin1Char('\n') + QString::fromStdString(second);
+void FightMenu::render(const DeskView& view) {
+    const QString takeBackText = QString::fromStdString(view.takeBackText);
+    if (takeBack_->text() != takeBackText)
+        takeBack_->setText(takeBackText);
+    takeBack_->setEnabled(view.canTakeBack);
+    rounds_->render(view);
+    QStringList lines;
+    for (const std::string& sentence : view.sentences)
+        lines << QString::fromStdString(sentence);
+    const QString sentences = lines.join(QLatin1Char('\n'));
+    if (lastRound_->text() != sentences) {
+        lastRound_->setText(sentences);
+        lastRound_->setAccessibleName(sentences);
     }
-    lastRound_->setText(sentences);
-    lastRound_->setAccessibleName(sentences);
 }
 
 FightLogWindow& FightMenu::log() {

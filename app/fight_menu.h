@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 
 class QAction;
 class QLabel;
@@ -9,15 +8,16 @@ class QMenu;
 
 namespace kampf {
 
-class FightFiles;
+struct DeskView;
 class FightLogWindow;
 class ForecastPanel;
+class RoundCommands;
 class TForm1;
 class WeaponComparisonWindow;
 
 // The main window's additions beyond its designed controls: the forecast panel, the line with
 // the last round's attacks in words, the fight log window, the weapon comparison and the menu
-// "Kampf" (between "Datei" and "Hilfe") that works them and takes rounds back. The panel and the
+// "Kampf" (between "Datei" and "Hilfe") that works them and takes steps back. The panel and the
 // log belong to the main window; this object only wires them up.
 class FightMenu : public QObject {
 public:
@@ -32,26 +32,28 @@ public:
     // The last round's two attacks in words, one line each; empty before the first round.
     QLabel& lastRound() { return *lastRound_; }
 
-    // The menu's items: "Letzte Runde zurücknehmen", "Kampfverlauf…", "Prognose anzeigen".
+    // The menu's items: "Letzte Runde zurücknehmen" (or "Neuen Kampf zurücknehmen", "Öffnen
+    // zurücknehmen"), "Kampfverlauf…", "Prognose anzeigen", "Waffenvergleich…".
     QAction& takeBackAction() { return *takeBack_; }
     QAction& logAction() { return *showLog_; }
     QAction& forecastAction() { return *showForecast_; }
     QAction& weaponComparisonAction() { return *showComparison_; }
 
-    // Lets the take-back item also take back a new fight or an opened file (FightFiles keeps
-    // those steps). Without it, the item takes back rounds only.
-    void setFightFiles(FightFiles* files);
-    // The newest step back: a new fight or an opened file when that is newest, else a round.
+    // The newest step back (Strg+Z): a new fight or an opened file when that came last, else
+    // the newest round.
     void takeBack();
 
+    // Shows the desk's view: the take-back item's text and state, the round items and the
+    // last round's words.
+    void render(const DeskView& view);
+
 private:
-    void followFight();
     void showLog();
     void showWeaponComparison();
 
     TForm1& window_;
-    QPointer<FightFiles> files_;
     ForecastPanel* forecast_;
+    RoundCommands* rounds_;
     FightLogWindow* log_ = nullptr;
     WeaponComparisonWindow* comparison_ = nullptr;
     QMenu* menu_;

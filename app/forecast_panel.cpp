@@ -2,7 +2,6 @@
 
 #include "app/forecast_chart.h"
 #include "app/tform1.h"
-#include "engine/round_report.h"
 #include "shell/forecast_text.h"
 
 #include <QLabel>
@@ -92,23 +91,7 @@ FightSetup ForecastPanel::currentFight() const {
 }
 
 ForecastInput ForecastPanel::forecastInput() const {
-    ForecastInput input;
-    const CombatSession& session = window_.session();
-    input.fight.fighters[0].values = session.fighter1;
-    input.fight.fighters[1].values = session.fighter2;
-    input.roundsPlayed = session.roundCount;
-    const FightHistory& history = window_.history();
-    if (!history.empty()) {
-        const RoundReport last(history.rounds().back().after);
-        input.decided = last.fighter1Lost() || last.fighter2Lost();
-    }
-    for (int n = 1; n <= 2; ++n) {
-        const auto i = static_cast<std::size_t>(n - 1);
-        input.fight.fighters[i].damageText = window_.damageLabel(n)->text().toStdString();
-        input.takenOver[i] = window_.takenOver(n);
-        input.selectedWeapons[i] = window_.selectedWeapon(n);
-    }
-    return input;
+    return window_.front().desk().forecastInput();
 }
 
 QString ForecastPanel::reasonForNoOdds() const {

@@ -1,53 +1,56 @@
 #include "app/program.h"
 
 #include "app/quick_guide.h"
+#include "app/table_dice_dialog.h"
+#include "app/table_sharing.h"
+#include "platform/application.h"
+#include "platform/message_box.h"
 #include "setup/attack_modes.h"
 
 #include <stdexcept>
+#include <type_traits>
 
 namespace kampf {
 
-Program::Program() : form1_(session_, dice_) {
+namespace {
+
+QString toQString(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The answer a Ja/Nein box gave: nullopt when it was closed without one.
+std::optional<bool> answerOf(int pressed) {
+    if (pressed == mb::IdYes)
+        return true;
+    if (pressed == mb::IdNo)
+        return false;
+    return std::nullopt;
+}
+
+} // namespace
+
+Program::Program() : form1_(*this) {
     // The main window comes first; then the dialogs, hidden, in the order of their table, each
     // owned by the main window so that it stays above it.
     dialogs_.reserve(kAttackModeDialogs.size());
     for (const AttackModeDialogRow& row : kAttackModeDialogs) {
-        dialogs_.push_back(std::make_unique<AttackModeDialog>(row, form1_, &form1_));
+        dialogs_.push_back(std::make_unique<AttackModeDialog>(
+            row, static_cast<AttackModeEvents&>(*this), &form1_));
     }
-    form1_.setAttackModeDialogs(this);
     fightMenu_ = new FightMenu(form1_);
-    rosterMenu_ = new RosterMenu(*this, form1_);
-    fightFiles_ = std::make_unique<FightFiles>(*this, form1_);
-    fightMenu_->setFightFiles(fightFiles_.get());
+    rosterMenu_ = new RosterMenu(form1_);
+    fightFiles_ = std::make_unique<FightFiles>(form1_);
     addQuickGuide(form1_);
+    followedRevision_ = desk_.view().fightRevision;
+    render();
+    addTableSharing(form1_, *fightMenu_);
 }
+
+Program::~Program() = default;
 
 void Program::start(const QString& fightFile) {
     form1_.showAtStart();
     fightFiles_->start(fightFile);
-}
-
-SavedFight Program::captureFight() const {
-    SavedFight fight = form1_.captureFight();
-    for (const auto& dialog : dialogs_) {
-        const AttackModeDialogRow& row = dialog->choice().row();
-        const std::optional<int> mode = dialog->choice().selectedMode();
-        fight.panels[static_cast<std::size_t>(row.fighterNumber - 1)]
-            .modeChoices[static_cast<std::size_t>(row.modeDialog)] =
-            mode ? std::optional<std::int32_t>(*mode) : std::nullopt;
-    }
-    return fight;
-}
-
-void Program::restoreFight(const SavedFight& fight, std::array<bool, 2> takenOver) {
-    for (const auto& dialog : dialogs_) {
-        const AttackModeDialogRow& row = dialog->choice().row();
-        const std::optional<std::int32_t> mode =
-            fight.panels[static_cast<std::size_t>(row.fighterNumber - 1)]
-                .modeChoices[static_cast<std::size_t>(row.modeDialog)];
-        dialog->restoreChoice(mode ? std::optional<int>(*mode) : std::nullopt);
-    }
-    form1_.restoreFight(fight, takenOver);
 }
 
 AttackModeDialog& Program::Form(int formNumber) {
@@ -57,12 +60,114 @@ AttackModeDialog& Program::Form(int formNumber) {
     return *dialogs_[static_cast<std::size_t>(formNumber - 2)];
 }
 
-void Program::showModeDialog(int fighterNumber, int modeDialog) {
-    Form(attackModeDialog(fighterNumber, modeDialog).formNumber).showDialog();
+void Program::act(const std::function<Effects(Desk&)>& event) {
+    const Effects effects = event(desk_);
+    render();
+    for (const Effect& effect : effects)
+        carryOut(effect);
 }
 
-void Program::chooseMode(int fighterNumber, int modeDialog, int mode) {
-    Form(attackModeDialog(fighterNumber, modeDialog).formNumber).restoreChoice(mode);
+void Program::editPanel(int fighter, const PanelInput& panel) {
+    desk_.editPanel(fighter, panel);
+}
+
+void Program::render() {
+    const DeskView view = desk_.view();
+    form1_.render(view);
+    for (std::size_t i = 0; i < dialogs_.size(); ++i)
+        dialogs_[i]->showChoice(view.modeDialogs[i].selected, view.modeDialogs[i].visible);
+    fightMenu_->render(view);
+    fightFiles_->render(view);
+    // The forecast, the log and the weapon comparison follow the fight whenever it changes,
+    // and only then.
+    if (view.fightRevision != followedRevision_) {
+        followedRevision_ = view.fightRevision;
+        emit form1_.fightChanged();
+    }
+}
+
+void Program::carryOut(const Effect& effect) {
+    std::visit(
+        [this](const auto& one) {
+            using T = std::decay_t<decltype(one)>;
+            if constexpr (std::is_same_v<T, MessageBox>) {
+                showBox(one);
+            } else if constexpr (std::is_same_v<T, ShowModeDialog>) {
+                Form(one.form).showDialog();
+            } else if constexpr (std::is_same_v<T, AskTableDice>) {
+                askTableDice(one);
+            } else if constexpr (std::is_same_v<T, FocusTableDie>) {
+                if (tableDiceDialog_)
+                    tableDiceDialog_->focusField(one.field);
+            } else if constexpr (std::is_same_v<T, CloseTableDice>) {
+                if (tableDiceDialog_)
+                    tableDiceDialog_->finish();
+            } else if constexpr (std::is_same_v<T, AskFileName>) {
+                fightFiles_->askFileName(one);
+            } else if constexpr (std::is_same_v<T, WriteFile>) {
+                fightFiles_->write(one);
+            } else if constexpr (std::is_same_v<T, FillPanel>) {
+                form1_.fillPanel(one.fighter, one.panel);
+                // The panel tells the desk what it shows now, as after the user's own edits.
+                desk_.editPanel(one.fighter, form1_.panelInput(one.fighter));
+            } else if constexpr (std::is_same_v<T, RecoveryCopy>) {
+                fightFiles_->keepRecoveryCopy(one.keep);
+            } else if constexpr (std::is_same_v<T, AskFighterName>) {
+                rosterMenu_->askFighterName(one);
+            } else if constexpr (std::is_same_v<T, KeepInRoster>) {
+                rosterMenu_->keep(one.fighter);
+            } else {
+                static_assert(std::is_same_v<T, void>, "an effect the window does not carry out");
+            }
+        },
+        effect);
+}
+
+void Program::showBox(const MessageBox& box) {
+    switch (box.kind) {
+    case BoxKind::Notice:
+        messageBox(toQString(box.text), toQString(box.caption), mb::OkCancel);
+        return;
+    case BoxKind::Error:
+        // The standard display of an exception, under the application's own title.
+        messageBox(toQString(box.text), Application::title(), mb::Ok | mb::IconError);
+        return;
+    case BoxKind::Question: {
+        const std::optional<bool> yes =
+            answerOf(messageBox(toQString(box.text), toQString(box.caption), mb::YesNo));
+        // A copy nobody answered for stays as it is for the next start: this run neither
+        // writes nor deletes it.
+        if (box.question == Question::Recovery && !yes)
+            fightFiles_->leaveRecoveryCopyAlone();
+        const Question question = box.question;
+        act([question, yes](Desk& desk) { return desk.answer(question, yes); });
+        return;
+    }
+    }
+}
+
+void Program::askTableDice(const AskTableDice& ask) {
+    TableDiceDialog dialog(form1_, ask.dice, *this);
+    tableDiceDialog_ = &dialog;
+    dialog.exec();
+    tableDiceDialog_ = nullptr;
+    // A dialog closed some other way than its buttons, Escape or its close box asks no more.
+    if (desk_.view().askingTableDice)
+        act([](Desk& desk) { return desk.cancelTableRound(); });
+}
+
+void Program::modeSelected(const AttackModeDialogRow& row, int mode) {
+    act([&row, mode](Desk& desk) {
+        return desk.selectMode(row.fighterNumber, row.modeDialog, mode);
+    });
+}
+
+void Program::modeConfirmed(const AttackModeDialogRow& row) {
+    act([&row](Desk& desk) { return desk.confirmMode(row.fighterNumber, row.modeDialog); });
+}
+
+void Program::modeDismissed(const AttackModeDialogRow& row) {
+    act([&row](Desk& desk) { return desk.dismissMode(row.fighterNumber, row.modeDialog); });
 }
 
 } // namespace kampf

@@ -18,9 +18,10 @@ QString writeAtomically(const QString& path, const std::string& text) {
     return {};
 }
 
-RecoveryCopy::RecoveryCopy(QString path) : path_(std::move(path)), worker_([this] { run(); }) {}
+RecoveryCopyWriter::RecoveryCopyWriter(QString path)
+    : path_(std::move(path)), worker_([this] { run(); }) {}
 
-RecoveryCopy::~RecoveryCopy() {
+RecoveryCopyWriter::~RecoveryCopyWriter() {
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -29,15 +30,15 @@ RecoveryCopy::~RecoveryCopy() {
     worker_.join();
 }
 
-void RecoveryCopy::keep(SavedFight fight) {
+void RecoveryCopyWriter::keep(SavedFight fight) {
     request(std::move(fight));
 }
 
-void RecoveryCopy::remove() {
+void RecoveryCopyWriter::remove() {
     request(std::nullopt);
 }
 
-void RecoveryCopy::request(Request next) {
+void RecoveryCopyWriter::request(Request next) {
     {
         const std::lock_guard lock(mutex_);
         pending_.emplace(std::move(next)); // replaces a request still waiting
@@ -45,12 +46,12 @@ void RecoveryCopy::request(Request next) {
     wake_.notify_one();
 }
 
-void RecoveryCopy::flush() {
+void RecoveryCopyWriter::flush() {
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return !pending_ && !working_; });
 }
 
-void RecoveryCopy::run() {
+void RecoveryCopyWriter::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         // A request still waiting is carried out before the worker stops.
@@ -68,7 +69,7 @@ void RecoveryCopy::run() {
     }
 }
 
-void RecoveryCopy::carryOut(const Request& request) const {
+void RecoveryCopyWriter::carryOut(const Request& request) const {
     if (!request) {
         QFile::remove(path_);
         return;

@@ -21,13 +21,13 @@ QString writeAtomically(const QString& path, const std::string& text);
 // still waiting when the next comes is dropped, and the single worker never writes the file
 // twice at once. A failure stays silent: the copy is a safety net and must not interrupt the
 // fight with a box after every round.
-class RecoveryCopy {
+class RecoveryCopyWriter {
 public:
-    explicit RecoveryCopy(QString path);
-    RecoveryCopy(const RecoveryCopy&) = delete;
-    RecoveryCopy& operator=(const RecoveryCopy&) = delete;
+    explicit RecoveryCopyWriter(QString path);
+    RecoveryCopyWriter(const RecoveryCopyWriter&) = delete;
+    RecoveryCopyWriter& operator=(const RecoveryCopyWriter&) = delete;
     // Carries out the newest request, then stops the worker.
-    ~RecoveryCopy();
+    ~RecoveryCopyWriter();
 
     // Writes `fight` to the copy's file, creating its folder if need be.
     void keep(SavedFight fight);

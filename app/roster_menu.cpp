@@ -1,6 +1,5 @@
 #include "app/roster_menu.h"
 
-#include "app/program.h"
 #include "app/roster_window.h"
 #include "app/tform1.h"
 #include "platform/application.h"
@@ -58,8 +57,8 @@ std::optional<QString> askWithInputDialog(QWidget* parent, const QString& title,
 
 } // namespace
 
-RosterMenu::RosterMenu(Program& program, TForm1& window)
-    : QObject(&window), program_(program), window_(window), store_(RosterStore::defaultPath()),
+RosterMenu::RosterMenu(TForm1& window)
+    : QObject(&window), window_(window), store_(RosterStore::defaultPath()),
       askName_([this](const QString& title, const QString& initial) {
           return askWithInputDialog(&window_, title, initial);
       }),
@@ -143,36 +142,32 @@ std::optional<std::string> RosterMenu::askValidName(const QString& title, const 
     }
 }
 
-KeptFighter RosterMenu::panelAsItStands(int fighterNumber, const std::string& name) const {
-    const SavedPanel panel = program_.captureFight().panels[index(fighterNumber)];
-    KeptFighter fighter{name,
-                        panel.numberTexts,
-                        panel.weaponIndex,
-                        panel.armourClassIndex,
-                        panel.protectionIndex,
-                        panel.alternative,
-                        std::nullopt};
-    if (panel.weaponIndex) {
-        const WeaponEntry& weapon =
-            WeaponCatalog::entries()[static_cast<std::size_t>(*panel.weaponIndex)];
-        // The mode chosen in the weapon's dialog, the one its next "OK" would write.
-        if (weapon.outcome == WeaponOutcomeKind::ModeDialog)
-            fighter.attackMode = panel.modeChoices[static_cast<std::size_t>(weapon.modeDialog)];
-    }
-    return fighter;
-}
-
 bool RosterMenu::keepFighter(int fighterNumber) {
     store_.roster();
-    const std::optional<std::string> name =
-        askValidName(QStringLiteral("Kämpfer %1 merken").arg(fighterNumber), {});
-    if (!name)
-        return false;
-    if (store_.roster().find(*name) != nullptr &&
-        !askYes(QStringLiteral("„%1“ ist schon gemerkt. Ersetzen?").arg(fromUtf8(*name))))
-        return false;
-    const KeptFighter fighter = panelAsItStands(fighterNumber, *name);
-    return store_.change([&](Roster& roster) {
+    kept_ = false;
+    window_.front().act([&](Desk& desk) {
+        desk.setRoster(store_.roster());
+        return desk.requestKeepFighter(fighterNumber);
+    });
+    return kept_;
+}
+
+void RosterMenu::askFighterName(const AskFighterName& ask) {
+    const std::optional<QString> answer =
+        askName_(QString::fromStdString(ask.title), QString::fromStdString(ask.initial));
+    if (!answer)
+        return;
+    // Composed and decomposed umlauts are one name.
+    const std::string typed = answer->normalized(QString::NormalizationForm_C).toStdString();
+    const int fighter = ask.fighter;
+    window_.front().act([&](Desk& desk) {
+        desk.setRoster(store_.roster());
+        return desk.keepFighterNamed(fighter, typed);
+    });
+}
+
+void RosterMenu::keep(const KeptFighter& fighter) {
+    kept_ = store_.change([&](Roster& roster) {
         roster.keep(fighter);
         return true;
     });
@@ -184,7 +179,9 @@ bool RosterMenu::insertFighter(int fighterNumber, const QString& name) {
         return false;
     // A copy: the take-over's boxes run the event loop, and the roster may change meanwhile.
     const KeptFighter fighter = *kept;
-    window_.insertFighter(fighterNumber, fighter);
+    window_.front().act([&fighter, fighterNumber](Desk& desk) {
+        return desk.insertFighter(fighterNumber, fighter);
+    });
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/roster_store.h"
+#include "desk/desk.h"
 #include "roster/roster.h"
 
 #include <QObject>
@@ -14,7 +15,6 @@ class QMenu;
 
 namespace kampf {
 
-class Program;
 class RosterWindow;
 class TForm1;
 
@@ -26,9 +26,8 @@ class RosterMenu : public QObject {
     Q_OBJECT
 
 public:
-    // Adds the menu to `window`; `program` holds the panels' attack-mode dialogs. Both must
-    // outlive this object, which the main window owns.
-    RosterMenu(Program& program, TForm1& window);
+    // Adds the menu to `window`, which owns this object.
+    explicit RosterMenu(TForm1& window);
 
     // Asks for a name under `title`, starting from `initial`; nullopt when the user cancels.
     // An input dialog by default; a test answers with a name of its own.
@@ -55,9 +54,9 @@ public:
     // The commands. Each asks what it needs, shows what went wrong under "Fehler" and returns
     // whether the roster or the panel changed.
     // Keeps fighter 1's or 2's panel as it stands under a name asked for; a name already kept
-    // asks whether to replace that fighter.
+    // asks whether to replace that fighter. The desk decides each step.
     bool keepFighter(int fighterNumber);
-    // Fills the panel with the fighter kept as `name` and takes it over (TForm1::insertFighter).
+    // Fills the panel with the fighter kept as `name` and takes it over, as the desk does it.
     bool insertFighter(int fighterNumber, const QString& name);
     // Asks for a new name for the fighter `name`; returns the new name, empty when nothing
     // changed.
@@ -70,16 +69,18 @@ public:
     // to replace that fighter.
     bool importRoster();
 
+    // The desk's effects: ask for the name to keep a fighter under, keep a fighter.
+    void askFighterName(const AskFighterName& ask);
+    void keep(const KeptFighter& fighter);
+
 private:
     static std::size_t index(int fighterNumber) { return fighterNumber == 1 ? 0 : 1; }
     void menuOpening();
     void fillInsertMenus();
     // Asks until the user gives a valid name or cancels; the name as the roster keeps it.
     std::optional<std::string> askValidName(const QString& title, const QString& initial);
-    KeptFighter panelAsItStands(int fighterNumber, const std::string& name) const;
     QString askWithDialog(FilePurpose purpose) const;
 
-    Program& program_;
     TForm1& window_;
     RosterStore store_;
     QMenu* menu_;
@@ -89,6 +90,8 @@ private:
     RosterWindow* list_ = nullptr; // owned by the main window
     NameAsker askName_;
     FileAsker askFile_;
+    // Whether the newest keeping reached the roster.
+    bool kept_ = false;
 };
 
 } // namespace kampf

@@ -1,7 +1,7 @@
 #include "app/table_dice_dialog.h"
 
+#include "app/desk_front.h"
 #include "platform/application.h"
-#include "platform/message_box.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -20,8 +20,9 @@ QString toQString(std::string_view text) {
 
 } // namespace
 
-TableDiceDialog::TableDiceDialog(QWidget& owner, std::string codeText1, std::string codeText2)
-    : QDialog(&owner), codeText1_(std::move(codeText1)), codeText2_(std::move(codeText2)) {
+TableDiceDialog::TableDiceDialog(QWidget& owner, const std::vector<TableDie>& dice,
+                                 DeskFront& front)
+    : QDialog(&owner), front_(front) {
     setObjectName(QStringLiteral("WuerfeDieserRunde"));
     setWindowTitle(QStringLiteral("Würfe dieser Runde"));
     setModal(true);
@@ -30,7 +31,6 @@ TableDiceDialog::TableDiceDialog(QWidget& owner, std::string codeText1, std::str
         QStringLiteral("Was die Würfel am Tisch zeigen, in der Reihenfolge der Runde:"), this);
     layout->addWidget(hint);
     auto* form = new QFormLayout;
-    const std::vector<TableDie> dice = tableDice(codeText1_, codeText2_);
     for (std::size_t i = 0; i < dice.size(); ++i) {
         const QString name = toQString(dice[i].name);
         auto* field = new QLineEdit(this);
@@ -53,7 +53,7 @@ TableDiceDialog::TableDiceDialog(QWidget& owner, std::string codeText1, std::str
     cancel->setObjectName(QStringLiteral("Abbrechen"));
     layout->addWidget(buttons);
     connectHandler(ok, &QPushButton::clicked, this, &TableDiceDialog::okClick);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connectHandler(cancel, &QPushButton::clicked, this, &TableDiceDialog::reject);
 }
 
 void TableDiceDialog::okClick() {
@@ -61,24 +61,26 @@ void TableDiceDialog::okClick() {
     texts.reserve(fields_.size());
     for (const QLineEdit* field : fields_)
         texts.push_back(field->text().toStdString());
-    auto result = readTableFaces(codeText1_, codeText2_, texts);
-    if (const auto* error = std::get_if<TableDiceError>(&result)) {
-        messageBox(toQString(error->message), QStringLiteral("Fehler"), mb::OkCancel);
-        QLineEdit* field = fields_[error->field];
-        field->setFocus();
-        field->selectAll();
-        return;
-    }
-    draw_ = std::get<RoundDraw>(result);
-    accept();
+    front_.act([&texts](Desk& desk) { return desk.playTableRound(texts); });
 }
 
-std::optional<RoundDraw> TableDiceDialog::ask(QWidget& owner, const std::string& codeText1,
-                                              const std::string& codeText2) {
-    TableDiceDialog dialog(owner, codeText1, codeText2);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.draw();
+void TableDiceDialog::reject() {
+    // "Abbrechen", Escape and the close box all end here.
+    runHandler([this] { front_.act([](Desk& desk) { return desk.cancelTableRound(); }); });
+    // A dialog whose question the desk no longer waits for closes all the same.
+    if (isVisible())
+        QDialog::reject();
+}
+
+void TableDiceDialog::focusField(std::size_t field) {
+    if (field >= fields_.size())
+        return;
+    fields_[field]->setFocus();
+    fields_[field]->selectAll();
+}
+
+void TableDiceDialog::finish() {
+    done(QDialog::Accepted);
 }
 
 } // namespace kampf

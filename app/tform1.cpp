@@ -1,12 +1,8 @@
 #include "app/tform1.h"
 
-#include "app/table_dice_dialog.h"
-#include "engine/round.h"
 #include "engine/round_report.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
-#include "roster/roster.h"
-#include "setup/apply_fighter_values.h"
 #include "setup/panel_fields.h"
 #include "setup/weapon_catalog.h"
 #include "shell/notices.h"
@@ -14,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -52,8 +49,7 @@ void setLabelText(QLabel* label, const QString& text) {
     label->adjustSize();
 }
 
-TForm1::TForm1(CombatSession& session, Dice& dice)
-    : ui_(std::make_unique<Ui::TForm1>()), session_(session), dice_(dice) {
+TForm1::TForm1(DeskFront& front) : ui_(std::make_unique<Ui::TForm1>()), front_(front) {
     ui_->setupUi(this);
     fillPanelsFromTable();
     // A system menu and a close box, but no minimize or maximize button.
@@ -83,16 +79,28 @@ TForm1::TForm1(CombatSession& session, Dice& dice)
         ui_->CheckBox2,
         ui_->ListBox2,
         ui_->Label41};
-    for (const FighterPanel& panel : panels_) {
+    for (int fighter = 1; fighter <= 2; ++fighter) {
+        const FighterPanel& panel = panels_[static_cast<std::size_t>(fighter - 1)];
         for (const WeaponEntry& weapon : WeaponCatalog::entries()) {
             panel.weapons->addItem(toQString(weapon.caption));
         }
+        // Every edit reaches the desk at once, so that what it computes from a panel (the
+        // weapon comparison, a kept fighter, a fight file) is the panel as it stands.
+        const auto edited = [this, fighter] {
+            if (filling_)
+                return;
+            reportPanel(fighter);
+            emit panelEdited();
+        };
         for (QLineEdit* field : panel.numbers) {
-            connect(field, &QLineEdit::textChanged, this, &TForm1::panelEdited);
+            connect(field, &QLineEdit::textChanged, this, edited);
+            field->installEventFilter(this);
         }
         for (QComboBox* list : {panel.armourClasses, panel.protections}) {
-            connect(list, &QComboBox::currentIndexChanged, this, &TForm1::panelEdited);
+            connect(list, &QComboBox::currentIndexChanged, this, edited);
         }
+        connect(panel.weapons, &QListWidget::itemSelectionChanged, this,
+                [this, fighter] { reportPanel(fighter); });
     }
     connectHandlers();
 }
@@ -155,130 +163,101 @@ QLabel* TForm1::damageLabel(int fighterNumber) const {
     return panels_[fighterNumber == 1 ? 0 : 1].damage;
 }
 
-std::optional<std::int32_t> TForm1::selectedWeapon(int fighterNumber) const {
-    const int row = selectedRow(panels_[fighterNumber == 1 ? 0 : 1].weapons);
-    return row < 0 ? std::nullopt : std::optional<std::int32_t>(row);
+bool TForm1::takenOver(int fighterNumber) const {
+    return front_.desk().view().takenOver[fighterNumber == 1 ? 0 : 1];
 }
 
-void TForm1::setDamageText(int fighterNumber, std::string_view code) {
-    setLabelText(damageLabel(fighterNumber), toQString(code));
-    emit fightChanged();
-}
-
-void TForm1::Button2Click() {
-    applyPanel(1);
-}
-
-void TForm1::Button3Click() {
-    applyPanel(2);
-}
-
-PanelEntries TForm1::panelEntries(int fighterNumber) const {
-    const FighterPanel& panel = panels_[fighterNumber == 1 ? 0 : 1];
-    PanelEntries entries;
-    for (std::size_t i = 0; i < panel.numbers.size(); ++i) {
-        entries.numberTexts[i] = panel.numbers[i]->text().toStdString();
-    }
-    entries.armourClassIndex = panel.armourClasses->currentIndex();
-    entries.protectionIndex = panel.protections->currentIndex();
-    entries.weaponIndex = selectedRow(panel.weapons);
-    return entries;
-}
-
-void TForm1::chooseWeapon(int fighterNumber, int weaponIndex, std::optional<int> mode) {
-    QListWidget* list = panels_[fighterNumber == 1 ? 0 : 1].weapons;
-    list->setCurrentRow(weaponIndex, QItemSelectionModel::ClearAndSelect);
-    list->scrollToItem(list->currentItem());
-    const std::span<const WeaponEntry> weapons = WeaponCatalog::entries();
-    if (!mode || dialogs_ == nullptr || weaponIndex < 0 ||
-        weaponIndex >= static_cast<int>(weapons.size())) {
-        return;
-    }
-    const WeaponEntry& weapon = weapons[static_cast<std::size_t>(weaponIndex)];
-    if (weapon.outcome == WeaponOutcomeKind::ModeDialog) {
-        dialogs_->chooseMode(fighterNumber, weapon.modeDialog, *mode);
-    }
-}
-
-void TForm1::applyPanel(int fighterNumber, std::optional<int> keptMode) {
-    const PanelEntries entries = panelEntries(fighterNumber);
-
-    FighterState& fighter = fighterNumber == 1 ? session_.fighter1 : session_.fighter2;
-    bool& takenOver = takenOver_[fighterNumber == 1 ? 0 : 1];
-    const FighterState before = fighter;
-    ApplyResult result;
-    try {
-        result = applyFighterValues(entries, fighter);
-    } catch (...) {
-        // The fields before the faulty one are stored: the fight has changed all the same,
-        // unless the very first field was the faulty one.
-        takenOver = takenOver || !(fighter == before);
-        emit fightChanged();
-        throw;
-    }
-    takenOver = true;
-    switch (result.action) {
-    case ApplyAction::None:
-        break;
-    case ApplyAction::WriteDamageCode:
-        setLabelText(damageLabel(fighterNumber), toQString(result.damageCode));
-        break;
-    case ApplyAction::ShowModeDialog: {
-        const AttackModeDialogRow& row = attackModeDialog(fighterNumber, result.modeDialog);
-        if (keptMode && *keptMode >= 0 && static_cast<std::size_t>(*keptMode) < row.modes.size()) {
-            // A kept fighter brings its mode: chosen, not asked for.
-            if (dialogs_ != nullptr) {
-                dialogs_->chooseMode(fighterNumber, result.modeDialog, *keptMode);
-            }
-            setLabelText(damageLabel(fighterNumber),
-                         toQString(row.modes[static_cast<std::size_t>(*keptMode)].code));
-        } else if (dialogs_ != nullptr) {
-            dialogs_->showModeDialog(fighterNumber, result.modeDialog);
-        }
-        break;
-    }
-    case ApplyAction::ShowMessage:
-        messageBox(toQString(result.message), toQString(result.caption), mb::OkCancel);
-        break;
-    }
-    emit fightChanged();
+bool TForm1::tableDice() const {
+    return front_.desk().view().tableDice;
 }
 
 void TForm1::Button1Click() {
-    const std::string code1 = ui_->Label11->text().toStdString();
-    const std::string code2 = ui_->Label41->text().toStdString();
-    std::optional<RoundDraw> table;
-    if (tableDice_) {
-        table = TableDiceDialog::ask(*this, code1, code2);
-        if (!table) {
-            return;
+    front_.act([](Desk& desk) { return desk.playRound(); });
+}
+
+void TForm1::Button2Click() {
+    takeOver(1);
+}
+
+void TForm1::Button3Click() {
+    takeOver(2);
+}
+
+void TForm1::takeOver(int fighterNumber) {
+    reportPanel(fighterNumber);
+    front_.act([fighterNumber](Desk& desk) { return desk.takeOver(fighterNumber); });
+}
+
+void TForm1::reportPanel(int fighterNumber) {
+    if (!filling_)
+        front_.editPanel(fighterNumber, panelInput(fighterNumber));
+}
+
+PanelInput TForm1::panelInput(int fighterNumber) const {
+    const FighterPanel& panel = panels_[fighterNumber == 1 ? 0 : 1];
+    const auto position = [](int index) {
+        return index < 0 ? std::nullopt : std::optional<std::int32_t>(index);
+    };
+    PanelInput input;
+    for (std::size_t i = 0; i < panel.numbers.size(); ++i) {
+        input.numberTexts[i] = panel.numbers[i]->text().toStdString();
+    }
+    input.weapon = position(selectedRow(panel.weapons));
+    input.armourClass = position(panel.armourClasses->currentIndex());
+    input.protection = position(panel.protections->currentIndex());
+    input.alternative = panel.alternative->isChecked();
+    return input;
+}
+
+void TForm1::fillPanel(int fighterNumber, const PanelInput& input) {
+    const FighterPanel& panel = panels_[fighterNumber == 1 ? 0 : 1];
+    filling_ = true;
+    for (std::size_t field = 0; field < panel.numbers.size(); ++field) {
+        const QString text = QString::fromStdString(input.numberTexts[field]);
+        if (panel.numbers[field]->text() != text)
+            panel.numbers[field]->setText(text);
+    }
+    const int weapon = input.weapon.value_or(-1);
+    if (selectedRow(panel.weapons) != weapon) {
+        panel.weapons->clearSelection();
+        panel.weapons->setCurrentRow(weapon);
+    }
+    if (weapon >= 0) {
+        panel.weapons->scrollToItem(panel.weapons->currentItem());
+    }
+    for (const auto& [combo, index] : {std::pair(panel.armourClasses, input.armourClass),
+                                       std::pair(panel.protections, input.protection)}) {
+        if (combo->currentIndex() != index.value_or(-1))
+            combo->setCurrentIndex(index.value_or(-1));
+        if (!index) {
+            combo->setEditText(combo->property("prompt").toString());
         }
     }
-    if (history_.empty()) {
-        roundLineBeforeFight_ = ui_->Label64->text();
+    panel.alternative->setChecked(input.alternative);
+    showArmourList(panel, input.alternative);
+    filling_ = false;
+}
+
+void TForm1::render(const DeskView& view) {
+    for (std::size_t i = 0; i < reportLabels_.size(); ++i) {
+        const QString number = QString::number(view.numbers[i]);
+        if (reportLabels_[i]->text() != number)
+            setLabelText(reportLabels_[i], number);
     }
-    PlayedRound played{session_, dice_.state(), {}, {}};
-    if (table) {
-        playTableRound(session_, *table);
-        played.draw = *table;
-    } else {
-        played.draw = playGeneratedRound(session_, dice_, code1, code2);
+    const QString roundLine = QString::fromStdString(view.roundLine);
+    if (ui_->Label64->text() != roundLine)
+        setLabelText(ui_->Label64, roundLine);
+    for (int fighter = 1; fighter <= 2; ++fighter) {
+        const QString code =
+            QString::fromStdString(view.damageTexts[static_cast<std::size_t>(fighter - 1)]);
+        if (damageLabel(fighter)->text() != code)
+            setLabelText(damageLabel(fighter), code);
     }
-    played.after = session_;
-    history_.record(played);
-    const RoundReport report(session_);
-    showReport(report);
-    // The forecast and the log follow the round before its notices, which wait for the user.
-    emit fightChanged();
-    if (report.fighter1Lost()) {
-        disableRoundButton();
-        messageBox(toQString(notices::kFighter1Lost), toQString(notices::kFightOverCaption),
-                   mb::OkCancel);
-    }
-    if (report.fighter2Lost()) {
-        disableRoundButton();
-        messageBox(toQString(notices::kFighter2Lost), toQString(notices::kFightOverCaption),
-                   mb::OkCancel);
+    if (view.roundEnabled != ui_->Button1->isEnabled()) {
+        if (view.roundEnabled)
+            ui_->Button1->setEnabled(true);
+        else
+            disableRoundButton();
     }
 }
 
@@ -287,120 +266,27 @@ void TForm1::disableRoundButton() {
     // Space of a user playing from the keyboard would end the program.
     const bool hadFocus = ui_->Button1->hasFocus();
     ui_->Button1->setEnabled(false);
-    if (hadFocus)
+    if (hadFocus) {
         ui_->Edit1->setFocus(Qt::OtherFocusReason);
-}
-
-void TForm1::showReport(const RoundReport& report) {
-    showReportNumbers(report.numbers());
-    setLabelText(ui_->Label64, toQString(report.roundLine()));
-}
-
-void TForm1::showReportNumbers(const std::array<std::int32_t, 26>& numbers) {
-    for (std::size_t i = 0; i < reportLabels_.size(); ++i) {
-        setLabelText(reportLabels_[i], QString::number(numbers[i]));
+        // The user did not come to this field to type: what was typed there before is no
+        // typing to undo now, so Strg+Z takes the round back (see eventFilter). Setting the
+        // same text clears the field's undo and changes nothing else.
+        ui_->Edit1->setText(ui_->Edit1->text());
     }
 }
 
-void TForm1::takeBackRound() {
-    if (history_.empty()) {
-        return;
-    }
-    const PlayedRound newest = history_.takeBack();
-    session_ = newest.before;
-    dice_ = Dice(newest.diceBefore);
-    if (history_.empty()) {
-        showReportNumbers({});
-        setLabelText(ui_->Label64, roundLineBeforeFight_);
-    } else {
-        showReport(RoundReport(history_.rounds().back().after));
-    }
-    // The round was played, so the button was enabled before it.
-    ui_->Button1->setEnabled(true);
-    emit fightChanged();
-}
-
-SavedFight TForm1::captureFight() const {
-    SavedFight fight;
-    for (std::size_t i = 0; i < panels_.size(); ++i) {
-        const FighterPanel& panel = panels_[i];
-        SavedPanel& saved = fight.panels[i];
-        for (std::size_t field = 0; field < panel.numbers.size(); ++field) {
-            saved.numberTexts[field] = panel.numbers[field]->text().toStdString();
-        }
-        const auto position = [](int index) {
-            return index < 0 ? std::nullopt : std::optional<std::int32_t>(index);
-        };
-        saved.weaponIndex = position(selectedRow(panel.weapons));
-        saved.armourClassIndex = position(panel.armourClasses->currentIndex());
-        saved.protectionIndex = position(panel.protections->currentIndex());
-        saved.alternative = panel.alternative->isChecked();
-        saved.damageText = panel.damage->text().toStdString();
-    }
-    fight.session = session_;
-    fight.diceState = dice_.state();
-    fight.history = history_;
-    fight.roundLineBeforeFight =
-        (history_.empty() ? ui_->Label64->text() : roundLineBeforeFight_).toStdString();
-    return fight;
-}
-
-void TForm1::restoreFight(const SavedFight& fight, std::array<bool, 2> takenOver) {
-    for (std::size_t i = 0; i < panels_.size(); ++i) {
-        const SavedPanel& saved = fight.panels[i];
-        fillPanel(panels_[i], saved.numberTexts, saved.weaponIndex, saved.armourClassIndex,
-                  saved.protectionIndex, saved.alternative);
-        setLabelText(panels_[i].damage, QString::fromStdString(saved.damageText));
-    }
-    session_ = fight.session;
-    dice_ = Dice(fight.diceState);
-    history_ = fight.history;
-    // A file does not say which panels were taken over; the forecast then goes by whether a
-    // fighter has values at all.
-    takenOver_ = takenOver;
-    roundLineBeforeFight_ = QString::fromStdString(fight.roundLineBeforeFight);
-    bool lost = false;
-    if (history_.empty()) {
-        showReportNumbers({});
-        setLabelText(ui_->Label64, roundLineBeforeFight_);
-    } else {
-        const RoundReport report(history_.rounds().back().after);
-        showReport(report);
-        lost = report.fighter1Lost() || report.fighter2Lost();
-    }
-    if (lost)
-        disableRoundButton();
-    else
-        ui_->Button1->setEnabled(true);
-    emit fightChanged();
-}
-
-void TForm1::fillPanel(const FighterPanel& panel, const std::array<std::string, 7>& texts,
-                       std::optional<std::int32_t> weapon, std::optional<std::int32_t> armourClass,
-                       std::optional<std::int32_t> protection, bool alternative) {
-    for (std::size_t field = 0; field < panel.numbers.size(); ++field) {
-        panel.numbers[field]->setText(QString::fromStdString(texts[field]));
-    }
-    panel.weapons->clearSelection();
-    panel.weapons->setCurrentRow(weapon.value_or(-1));
-    if (weapon) {
-        panel.weapons->scrollToItem(panel.weapons->currentItem());
-    }
-    for (const auto& [combo, index] :
-         {std::pair(panel.armourClasses, armourClass), std::pair(panel.protections, protection)}) {
-        combo->setCurrentIndex(index.value_or(-1));
-        if (!index) {
-            combo->setEditText(combo->property("prompt").toString());
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // A panel field takes Strg+Z for its own typing undo even with nothing typed to undo; then
+    // the key is left to the window's take-back item.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* field = qobject_cast<QLineEdit*>(watched);
+        if (field != nullptr && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) &&
+            !field->isUndoAvailable()) {
+            event->ignore();
+            return true;
         }
     }
-    panel.alternative->setChecked(alternative);
-    showArmourList(panel, alternative);
-}
-
-void TForm1::insertFighter(int fighterNumber, const KeptFighter& fighter) {
-    fillPanel(panels_[fighterNumber == 1 ? 0 : 1], fighter.numberTexts, fighter.weaponIndex,
-              fighter.armourClassIndex, fighter.protectionIndex, fighter.alternative);
-    applyPanel(fighterNumber, fighter.attackMode);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::Button4Click() {
@@ -413,10 +299,12 @@ void TForm1::Ende1Click() {
 
 void TForm1::CheckBox1Click() {
     showArmourList(panels_[0], ui_->CheckBox1->isChecked());
+    reportPanel(1);
 }
 
 void TForm1::CheckBox2Click() {
     showArmourList(panels_[1], ui_->CheckBox2->isChecked());
+    reportPanel(2);
 }
 
 void TForm1::showArmourList(const FighterPanel& panel, bool alternative) {
@@ -427,17 +315,7 @@ void TForm1::showArmourList(const FighterPanel& panel, bool alternative) {
 }
 
 void TForm1::NeuKampf1gegen11Click() {
-    emit newFightBeginning();
-    session_.reset();
-    history_.clear();
-    takenOver_ = {};
-    ui_->Button1->setEnabled(true);
-    for (QLabel* label : reportLabels_) {
-        setLabelText(label, QStringLiteral("0"));
-    }
-    setLabelText(ui_->Label11, QStringLiteral("0"));
-    setLabelText(ui_->Label41, QStringLiteral("0"));
-    emit fightChanged();
+    front_.act([](Desk& desk) { return desk.newFight(); });
 }
 
 void TForm1::berdiesesProgramm1Click() {

@@ -1,9 +1,7 @@
 #include "app/weapon_comparison_window.h"
 
 #include "app/tform1.h"
-#include "engine/round_report.h"
-#include "platform/number_conversion.h"
-#include "setup/apply_fighter_values.h"
+#include "platform/application.h"
 #include "setup/weapon_catalog.h"
 
 #include <QApplication>
@@ -149,7 +147,7 @@ WeaponComparisonWindow::WeaponComparisonWindow(TForm1& window) : QDialog(&window
     connect(fromNow_, &QCheckBox::toggled, this, &WeaponComparisonWindow::refresh);
     connect(tabWidget_, &QTabWidget::currentChanged, this,
             &WeaponComparisonWindow::updateTakeButton);
-    connect(take_, &QPushButton::clicked, this, &WeaponComparisonWindow::takeChoice);
+    connectHandler(take_, &QPushButton::clicked, this, &WeaponComparisonWindow::takeChoice);
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
     connect(&window_, &TForm1::fightChanged, this, &WeaponComparisonWindow::refresh);
     connect(&window_, &TForm1::panelEdited, this, &WeaponComparisonWindow::refresh);
@@ -235,7 +233,8 @@ void WeaponComparisonWindow::buildTab(Tab& tab) {
 
     connect(tab.rows, &QTableWidget::itemSelectionChanged, this,
             &WeaponComparisonWindow::updateTakeButton);
-    connect(tab.rows, &QTableWidget::itemDoubleClicked, this, &WeaponComparisonWindow::takeChoice);
+    connectHandler(tab.rows, &QTableWidget::itemDoubleClicked, this,
+                   &WeaponComparisonWindow::takeChoice);
     tabWidget_->addTab(page, name);
 }
 
@@ -273,52 +272,13 @@ void WeaponComparisonWindow::stopJob(Tab& tab) {
 
 std::optional<FightSetup> WeaponComparisonWindow::comparedFight(const Tab& tab,
                                                                 QString& reason) const {
-    const int self = tab.fighterNumber;
-    const int other = 3 - self;
-    const CombatSession& session = window_.session();
-    const FighterState& opponentNow = other == 1 ? session.fighter1 : session.fighter2;
-    const FighterState& selfNow = self == 1 ? session.fighter1 : session.fighter2;
-    // A fight put back from a file holds its fighters' values without a take-over.
-    if (!window_.takenOver(other) && opponentNow == FighterState{}) {
-        reason = QStringLiteral("Bitte erst für %1 „Werte übernehmen“ klicken: verglichen wird "
-                                "gegen den übernommenen Gegner.")
-                     .arg(fighterName(other));
+    std::variant<FightSetup, std::string> fight =
+        window_.front().desk().comparisonFight(tab.fighterNumber, fromNow_->isChecked());
+    if (auto* why = std::get_if<std::string>(&fight)) {
+        reason = QString::fromStdString(*why);
         return std::nullopt;
     }
-    const bool fromNow = fromNow_->isChecked();
-    const FightHistory& history = window_.history();
-    if (fromNow && !history.empty()) {
-        const RoundReport last(history.rounds().back().after);
-        if (last.fighter1Lost() || last.fighter2Lost()) {
-            reason = QStringLiteral("Der Kampf ist entschieden: „ab jetzt“ gibt es nichts mehr "
-                                    "zu vergleichen.");
-            return std::nullopt;
-        }
-    }
-    // The fighter's panel as "Werte übernehmen" would read it, without the weapon, and without
-    // touching the fight: the armour stays as taken over when no list has a choice.
-    PanelEntries entries = window_.panelEntries(self);
-    entries.weaponIndex = -1;
-    FighterState values = selfNow;
-    try {
-        applyFighterValues(entries, values);
-    } catch (const ConvertError& error) {
-        reason = QStringLiteral("%1: %2").arg(fighterName(self), QString::fromUtf8(error.what()));
-        return std::nullopt;
-    }
-    const bool selfInFight = window_.takenOver(self) || !(selfNow == FighterState{});
-    if (fromNow && selfInFight)
-        values.lp = selfNow.lp;
-
-    FightSetup fight;
-    const auto selfIndex = static_cast<std::size_t>(self - 1);
-    const auto otherIndex = static_cast<std::size_t>(other - 1);
-    fight.fighters[selfIndex].values = values;
-    fight.fighters[otherIndex].values = opponentNow;
-    if (!fromNow)
-        fight.fighters[otherIndex].values.lp = lpAsTakenOver(history, session, other);
-    fight.fighters[otherIndex].damageText = window_.damageLabel(other)->text().toStdString();
-    return fight;
+    return std::get<FightSetup>(std::move(fight));
 }
 
 void WeaponComparisonWindow::refreshTab(Tab& tab) {
@@ -478,8 +438,11 @@ void WeaponComparisonWindow::takeChoice() {
         return;
     const QTableWidgetItem* weapon = tab.rows->item(selected.first()->row(), Weapon);
     const int mode = weapon->data(kModeRole).toInt();
-    window_.chooseWeapon(tab.fighterNumber, weapon->data(kWeaponRole).toInt(),
-                         mode < 0 ? std::nullopt : std::optional<int>(mode));
+    const int fighter = tab.fighterNumber;
+    const std::int32_t weaponIndex = weapon->data(kWeaponRole).toInt();
+    const std::optional<int> chosenMode = mode < 0 ? std::nullopt : std::optional<int>(mode);
+    window_.front().act(
+        [=](Desk& desk) { return desk.chooseWeapon(fighter, weaponIndex, chosenMode); });
 }
 
 } // namespace kampf

@@ -5,10 +5,8 @@
 // Instructions per click: run it under callgrind with --toggle-collect='*clickTimed*', which
 // counts only the timed clicks (bench/run_all.sh does), and divide by CLICKS.
 
-#include "app/tform1.h"
+#include "bench/bare_window.h"
 #include "bench/stats.h"
-#include "engine/combat_state.h"
-#include "engine/dice.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
 
@@ -42,10 +40,7 @@ protected:
 };
 
 // The worked example's fighters with so many LP and AP that a thousand rounds end no fight.
-FighterState fighter(std::int32_t attackValue, std::int32_t defenceValue, std::int32_t armour) {
-    constexpr std::int32_t kEndless = 1'000'000'000;
-    return {kEndless, kEndless, attackValue, defenceValue, 0, 0, 70, 70, 70, armour, 0, 0, 0};
-}
+constexpr std::int32_t kEndless = 1'000'000'000;
 
 void clickOnce(QPushButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
@@ -78,19 +73,16 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     Application application(qtArgc, qtArgv);
 
-    CombatSession session;
-    session.fighter1 = fighter(18, 10, 1);
-    session.fighter2 = fighter(17, 3, 0);
-    Dice dice;
-    TForm1 window(session, dice);
+    bench::BareWindow bare;
+    TForm1& window = bare.window();
     window.showAtStart();
     if (!QTest::qWaitForWindowExposed(&window)) {
         std::fprintf(stderr, "the main window was never shown\n");
         return 1;
     }
-    // The weapons as the weapon check writes them: the round matches these texts every time.
-    setLabelText(window.damageLabel(1), QStringLiteral("1W6"));
-    setLabelText(window.damageLabel(2), QStringLiteral("2W6"));
+    // Taken over through the panels: the weapons' damage texts are 1W6 and 2W6.
+    bare.newFight({bench::panel(kEndless, 18, 10, "Kurzschwert", 1),
+                   bench::panel(kEndless, 17, 3, "Bihänder", 0)});
 
     long boxes = 0;
     setMessageBoxHandler([&boxes](const QString&, const QString&, int) {
@@ -106,16 +98,16 @@ int main(int argc, char** argv) {
 
     clickUntimed(button, 50); // glyph caches and first layouts
     PaintCounter roundLinePaints(roundLine);
-    const std::int32_t roundsBefore = session.roundCount;
+    const std::int32_t roundsBefore = bare.desk().session().roundCount;
     std::vector<double> micros;
     micros.reserve(static_cast<std::size_t>(clicks));
     clickTimed(button, clicks, micros);
 
     // Figures only count if every click played a round, repainted, and ended no fight.
-    if (session.roundCount - roundsBefore != clicks || roundLinePaints.paints < clicks ||
-        boxes != 0 || !button->isEnabled()) {
-        std::fprintf(stderr, "clicks not as expected: %d rounds, %ld paints, %ld boxes\n",
-                     session.roundCount - roundsBefore, roundLinePaints.paints, boxes);
+    const std::int32_t rounds = bare.desk().session().roundCount - roundsBefore;
+    if (rounds != clicks || roundLinePaints.paints < clicks || boxes != 0 || !button->isEnabled()) {
+        std::fprintf(stderr, "clicks not as expected: %d rounds, %ld paints, %ld boxes\n", rounds,
+                     roundLinePaints.paints, boxes);
         return 1;
     }
     std::vector<double> sorted = micros;

@@ -18,6 +18,8 @@
 #include "platform/message_box.h"
 #include "tests/support/temporary_home.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
@@ -122,7 +124,17 @@ int main(int argc, char** argv) {
     program.Form1().show();
     if (!QTest::qWaitForWindowExposed(&program.Form1()))
         return 1;
-    program.restoreFight(fight);
+    // The program opens the fight as the user does, from its file.
+    const QString path = QDir::temp().filePath(QStringLiteral("fight_file_bench.kampf"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(QByteArray::fromStdString(text)) != static_cast<qint64>(text.size()))
+            return 1;
+    }
+    if (!program.fightFiles().open(path))
+        return 1;
+    QFile::remove(path);
     program.fightFiles().flushRecoveryCopy();
     auto* button = program.Form1().findChild<QPushButton*>(QStringLiteral("Button1"));
     std::vector<double> clickOnly;
@@ -134,7 +146,7 @@ int main(int argc, char** argv) {
         clickOnly.push_back(msSince(start));
         program.fightFiles().flushRecoveryCopy();
         clickToDisk.push_back(msSince(start));
-        program.Form1().takeBackRound();
+        program.fightMenu().takeBack();
         program.fightFiles().flushRecoveryCopy();
     }
     std::printf("click at round %d: %.1f ms; click until the copy is on disk: %.1f ms, copy "

@@ -5,12 +5,9 @@
 // fight taken over anew once it ends.
 // Usage: forecast_bench [UPDATES] [CLICKS]   (200 and 2000 unless given)
 
-#include "app/fight_menu.h"
 #include "app/forecast_panel.h"
-#include "app/tform1.h"
+#include "bench/bare_window.h"
 #include "bench/stats.h"
-#include "engine/combat_state.h"
-#include "engine/dice.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
 
@@ -32,18 +29,10 @@ double microsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-FighterState fighter(std::int32_t lp, std::int32_t attackValue, std::int32_t defenceValue,
-                     std::int32_t armour) {
-    return {lp, lp, attackValue, defenceValue, 0, 0, 70, 70, 70, armour, 0, 0, 0};
-}
-
-// Both fighters as after "Werte übernehmen", with their weapons' damage texts.
-void takeOver(TForm1& window, CombatSession& session, std::int32_t lp, std::int32_t attack) {
-    window.NeuKampf1gegen11Click();
-    session.fighter1 = fighter(lp, attack, 10, 1);
-    session.fighter2 = fighter(lp, attack, 9, 2);
-    setLabelText(window.damageLabel(1), QStringLiteral("1W6+1"));
-    window.setDamageText(2, "2W6-1"); // tells the forecast, as a dialog's "OK" does
+// A new fight, both fighters taken over with weapons of 1W6+1 and 2W6-1.
+void takeOver(bench::BareWindow& bare, std::int32_t lp, std::int32_t attack) {
+    bare.newFight({bench::panel(lp, attack, 10, "Langschwert", 1),
+                   bench::panel(lp, attack, 9, "Kriegsflegel", 2)});
 }
 
 void printMedian(const char* what, const std::vector<double>& micros) {
@@ -62,10 +51,9 @@ int main(int argc, char** argv) {
     Application application(qtArgc, qtArgv);
     setMessageBoxHandler([](const QString&, const QString&, int) { return mb::IdOk; });
 
-    CombatSession session;
-    Dice dice;
-    TForm1 window(session, dice);
-    auto* tools = new FightMenu(window);
+    bench::BareWindow bare;
+    TForm1& window = bare.window();
+    FightMenu* tools = &bare.fightMenu();
     ForecastPanel& panel = tools->forecast();
     window.showAtStart();
     if (!QTest::qWaitForWindowExposed(&window))
@@ -73,7 +61,7 @@ int main(int argc, char** argv) {
 
     // One update of LP 100 against 100, with its repaint.
     for (const std::int32_t attack : {10, 3}) {
-        takeOver(window, session, 100, attack);
+        takeOver(bare, 100, attack);
         std::vector<double> micros;
         for (int i = 0; i < updates; ++i) {
             const auto start = Clock::now();
@@ -94,7 +82,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 5; ++i) {
             QSignalSpy settled(&panel, &ForecastPanel::settled);
             const auto start = Clock::now();
-            takeOver(window, session, lp, 10); // the new fight and the weapon both update
+            takeOver(bare, lp, 10); // the new fight and the weapon both update
             held.push_back(microsSince(start));
             if (panel.computing() && !settled.wait(60000))
                 return 3;
@@ -107,7 +95,7 @@ int main(int argc, char** argv) {
 
     // The round button with the forecast shown and hidden, by turns.
     auto* button = window.findChild<QPushButton*>(QStringLiteral("Button1"));
-    takeOver(window, session, 100, 10);
+    takeOver(bare, 100, 10);
     std::vector<double> shown;
     std::vector<double> hidden;
     constexpr int kBlock = 50;
@@ -115,7 +103,7 @@ int main(int argc, char** argv) {
         if (i % kBlock == 0)
             tools->forecastAction().trigger(); // hides, then shows, by turns
         if (!button->isEnabled())
-            takeOver(window, session, 100, 10);
+            takeOver(bare, 100, 10);
         const auto start = Clock::now();
         QTest::mouseClick(button, Qt::LeftButton);
         QCoreApplication::processEvents();

@@ -1,18 +1,20 @@
 // "Eine Runde generieren" as the user gets it: clicked on the whole program (forecast panel,
-// fight log, copy of the unsaved fight after every round) against the bare main window, in one
-// run, the sides taking turns. Offscreen, each click with the repaint it causes.
+// fight log, copy of the unsaved fight after every round) against the bare main window (the
+// window and its fight desk alone, bench/bare_window.h), in one run, the sides taking turns.
+// Offscreen, each click with the repaint it causes.
 //
 // First in fights of LP 100 on each side, taken over anew through the panels once one ends:
 // the bare window, the program with the forecast shown, and the program with it hidden (which
 // leaves the copy as the main difference), in blocks of 50 clicks. Then late in a fight that
-// cannot end soon (a billion LP on each side), at round 200 and 1,000: the program is given
-// the bare window's fight, and each timed click is taken back again untimed, so that every
+// cannot end soon (a billion LP on each side), at round 200 and 1,000: the program opens the
+// bare window's fight from a file, and each timed click is taken back again untimed, so that every
 // click plays a round after the same number of rounds.
 //
 // Usage: program_click_bench [CLICKS] [LATE_CLICKS]   (600 and 40 per side unless given)
 
 #include "app/fight_files.h"
 #include "app/program.h"
+#include "bench/bare_window.h"
 #include "bench/stats.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
@@ -20,6 +22,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -186,9 +190,8 @@ int main(int argc, char** argv) {
     Application application(qtArgc, qtArgv);
     setMessageBoxHandler([](const QString&, const QString&, int) { return mb::IdOk; });
 
-    CombatSession session;
-    Dice dice;
-    TForm1 bare(session, dice);
+    bench::BareWindow bareWindow;
+    TForm1& bare = bareWindow.window();
     bare.showAtStart();
     Program program;
     program.start();
@@ -219,22 +222,37 @@ int main(int argc, char** argv) {
     // Late in a fight that cannot end soon: the bare window plays it, the program takes it over.
     newFight(bare, kEndlessFight);
     newFight(program.Form1(), kEndlessFight);
+    const auto roundsOf = [](const Desk& desk) { return desk.session().roundCount; };
+    const QString file = QDir::temp().filePath(QStringLiteral("program_click_bench.kampf"));
     for (const int round : {200, 1000}) {
-        while (session.roundCount < round)
+        while (roundsOf(bareWindow.desk()) < round)
             bare.Button1Click();
         QCoreApplication::processEvents();
-        program.restoreFight(bare.captureFight());
+        // The program opens the bare window's fight as the user would, from its file.
+        {
+            QFile out(file);
+            if (!out.open(QIODevice::WriteOnly) ||
+                out.write(
+                    QByteArray::fromStdString(writeFightFile(bareWindow.desk().savedFight()))) < 0)
+                return 1;
+        }
+        if (!program.fightFiles().open(file))
+            return 1;
+        QFile::remove(file);
         Side late{program.Form1(), shownSide.button, files};
         Side lateBare{bare, bareSide.button};
         settle(late);
         for (int i = 0; i < lateClicks; ++i) {
             for (Side* side : {&lateBare, &late}) {
                 clickTimed(*side);
-                (side == &late ? program.Form1() : bare).takeBackRound();
+                if (side == &late)
+                    program.fightMenu().takeBack();
+                else
+                    bareWindow.act([](Desk& desk) { return desk.takeBack(); });
                 settle(*side);
             }
         }
-        if (program.session().roundCount != round || session.roundCount != round) {
+        if (program.session().roundCount != round || roundsOf(bareWindow.desk()) != round) {
             std::fprintf(stderr, "the fights left round %d\n", round);
             return 1;
         }

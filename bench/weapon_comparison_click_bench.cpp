@@ -4,12 +4,9 @@
 // 1000 runs on the worker. Prints the median and the longest wait of each.
 // Usage: weapon_comparison_click_bench [CLICKS]   (200 unless given)
 
-#include "app/fight_menu.h"
-#include "app/tform1.h"
 #include "app/weapon_comparison_window.h"
+#include "bench/bare_window.h"
 #include "bench/stats.h"
-#include "engine/combat_state.h"
-#include "engine/dice.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
 
@@ -36,16 +33,10 @@ namespace {
 using namespace kampf;
 using Clock = std::chrono::steady_clock;
 
-FighterState fighter(std::int32_t lp, std::int32_t armour) {
-    return {lp, lp, 10, 10, 0, 0, 70, 70, 70, armour, 0, 0, 0};
-}
-
-void takeOver(TForm1& window, CombatSession& session) {
-    window.NeuKampf1gegen11Click();
-    session.fighter1 = fighter(1000, 1);
-    session.fighter2 = fighter(1000, 2);
-    setLabelText(window.damageLabel(1), QStringLiteral("1W6+1"));
-    window.setDamageText(2, "2W6-1");
+// A new fight, both fighters taken over with LP 1000 and weapons of 1W6+1 and 2W6-1.
+void takeOver(bench::BareWindow& bare) {
+    bare.newFight({bench::panel(1000, 10, 10, "Langschwert", 1),
+                   bench::panel(1000, 10, 10, "Kriegsflegel", 2)});
 }
 
 // The user-interface thread's own processor time, in microseconds: on a shared machine the
@@ -92,14 +83,13 @@ int main(int argc, char** argv) {
     Application application(qtArgc, qtArgv);
     setMessageBoxHandler([](const QString&, const QString&, int) { return mb::IdOk; });
 
-    CombatSession session;
-    Dice dice;
-    TForm1 window(session, dice);
-    auto* tools = new FightMenu(window);
+    bench::BareWindow bare;
+    TForm1& window = bare.window();
+    FightMenu* tools = &bare.fightMenu();
     window.showAtStart();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
-    takeOver(window, session);
+    takeOver(bare);
     WeaponComparisonWindow& comparison = tools->weaponComparison();
     comparison.show();
     if (!QTest::qWaitForWindowExposed(&comparison))
@@ -115,7 +105,7 @@ int main(int argc, char** argv) {
     auto* round = window.findChild<QPushButton*>(QStringLiteral("Button1"));
     measure("round button, ab jetzt", clicks, [&] {
         if (!round->isEnabled())
-            takeOver(window, session);
+            takeOver(bare);
         QTest::mouseClick(round, Qt::LeftButton);
     });
     auto* tabs = comparison.findChild<QTabWidget*>(QStringLiteral("Kaempfer"));

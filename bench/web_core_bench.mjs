@@ -4,7 +4,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { pathToFileURL } from 'node:url';
+import { loadCore } from '../tests/web/module.mjs';
 
 const moduleDir = process.argv[2] ?? 'build/web-core';
 const files = ['kampfcore.mjs', 'kampfcore.wasm'];
@@ -17,13 +17,7 @@ for (const file of files) {
 }
 console.log(`core download: ${total} bytes gzip (the whole page may load at most 300 KB)`);
 
-const { default: createKampfCore } =
-    await import(pathToFileURL(path.join(moduleDir, 'kampfcore.mjs')).href);
-const core = await createKampfCore({
-    wasmBinary: fs.readFileSync(path.join(moduleDir, 'kampfcore.wasm')),
-});
-const call = (request) =>
-    JSON.parse(core.ccall('kampf_call', 'string', ['string'], [JSON.stringify(request)]));
+const { call } = await loadCore(moduleDir);
 
 // LP 100 against 100, both with Langschwert (1W6+1) and the other fields at their defaults.
 for (const fighter of [1, 2]) {

@@ -397,23 +397,28 @@ Effects Desk::requestOpen() const {
 }
 
 Effects Desk::openFile(const std::string& name, std::string_view bytes) {
-    return open(name, bytes, false);
+    return open(name, bytes, Opening::Step);
+}
+
+Effects Desk::openAtStart(const std::string& name, std::string_view bytes) {
+    return open(name, bytes, Opening::AtStart);
 }
 
 Effects Desk::openFailed(const std::string& name, const std::string& reason) const {
     return {notice(kErrorCaption, openErrorText(name, reason))};
 }
 
-Effects Desk::open(const std::string& name, std::string_view bytes, bool recovered) {
+Effects Desk::open(const std::string& name, std::string_view bytes, Opening how) {
+    const bool recovered = how == Opening::Recovered;
     if (static_cast<std::int64_t>(bytes.size()) > kMaxFightFileSize)
         return openFailed(name, std::string(kFileTooLarge));
     auto read = readFightFile(bytes);
     if (const auto* error = std::get_if<FightFileError>(&read))
         return openFailed(name, error->message);
     const SavedFight& fight = std::get<SavedFight>(read);
-    // An opened file is a step that can be taken back; a recovered fight is where the program
-    // starts from.
-    if (!recovered)
+    // An opened file is a step that can be taken back; the file the program starts with and a
+    // recovered fight are where the program starts from.
+    if (how == Opening::Step)
         rememberReplaced(false, fight.history.rounds().size());
     // The file does not say which panels were taken over; the forecast then goes by whether a
     // fighter has values at all.
@@ -476,7 +481,7 @@ Effects Desk::answer(Question which, std::optional<bool> yes) {
         if (!yes)
             return {};
         if (*yes) {
-            Effects effects = open(copyName, copy, true);
+            Effects effects = open(copyName, copy, Opening::Recovered);
             if (std::holds_alternative<MessageBox>(effects.front())) {
                 // A damaged copy is said once and then let go.
                 effects.push_back(RecoveryCopy{false});

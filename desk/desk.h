@@ -235,6 +235,9 @@ public:
     Effects requestOpen() const;
     Effects openFile(const std::string& name, std::string_view bytes);
     Effects openFailed(const std::string& name, const std::string& reason) const;
+    // The file the program was started with: opened as openFile does, but it is the fight the
+    // program starts from, no step to take back.
+    Effects openAtStart(const std::string& name, std::string_view bytes);
 
     // "Kampf speichern" and "Kampf speichern unter…"; saveFileChosen is the answer to the file
     // dialog. fileWritten confirms the write; only then the fight counts as saved.
@@ -294,7 +297,10 @@ private:
     void restore(const SavedFight& fight, std::array<bool, 2> takenOver);
     void rememberReplaced(bool byNewFight, std::size_t roundsAtStart);
     bool replacementIsNewest() const;
-    Effects open(const std::string& name, std::string_view bytes, bool recovered);
+    // How a fight comes in: as a step that can be taken back, as the program's first fight,
+    // or as the unsaved fight recovered from its copy.
+    enum class Opening { Step, AtStart, Recovered };
+    Effects open(const std::string& name, std::string_view bytes, Opening how);
     // The fight changed: it is unsaved now, and the copy follows.
     Effects changed();
     Effects fillPanels() const;

@@ -112,7 +112,8 @@ struct Known {
     CombatSession session;
     std::optional<std::uint64_t> dice;
     std::optional<std::array<std::int8_t, 2>> codes;
-    // The fight came from replaying a round, so a state kept after it is checked against it.
+    // The round results came from replaying a round, so what is kept after it is checked
+    // against them; a kept state between changes none of them and passes them on.
     bool replayed = false;
 };
 
@@ -511,7 +512,7 @@ FightHistory readRounds(const Json& json, const std::string& path, std::int32_t 
             Known state{readSession(entry.at("stand"), child(entryPath, "stand")),
                         diceState(entry.at("zufall"), child(entryPath, "zufall")),
                         readCodes(entry.at("schadenscodes"), child(entryPath, "schadenscodes")),
-                        false};
+                        known && known->replayed};
             // Only a round counts the rounds.
             if (known && state.session.roundCount != known->session.roundCount)
                 fail(child(entryPath, "stand.runde"),
@@ -539,6 +540,13 @@ FightHistory readRounds(const Json& json, const std::string& path, std::int32_t 
         history.record(round);
         known = Known{round.after, dice.state(), known->codes, true};
     }
+    // Version 1 keeps no generator between rounds, so its fight is written back as a state
+    // after the last round, and only a round counts the rounds.
+    if (version == 1 && known && now.roundCount != known->session.roundCount)
+        fail("kampf.runde",
+             "muss die Zahl der Runden sein, die " +
+                 inQuotes(path + "[" + std::to_string(json.size() - 1) + "].nachher.runde") +
+                 " nennt, " + std::to_string(known->session.roundCount));
     // The fight the rounds lead to must be the one the file keeps.
     if (version > 1 && known &&
         (!(known->session == now) || (known->dice && *known->dice != diceNow))) {

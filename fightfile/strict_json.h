@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Reading JSON the strict way our files want it: every object with exactly its keys, every value
 // of the right kind, and a German sentence naming the field ("lp" inside "kaempfer1" is
@@ -31,6 +32,28 @@ inline std::string inQuotes(std::string_view text) {
 
 inline std::string child(const std::string& path, std::string_view key) {
     return path.empty() ? std::string(key) : path + "." + std::string(key);
+}
+
+// Parses `text` as JSON and refuses an object that names a key twice (nlohmann would keep
+// the last one silently). A syntax error is the parser's own exception, a repeated key a Fault.
+inline Json parseUnique(std::string_view text) {
+    std::vector<std::vector<std::string>> open; // the keys seen so far in each open object
+    const auto check = [&open](int, Json::parse_event_t event, Json& parsed) {
+        using Event = Json::parse_event_t;
+        if (event == Event::object_start) {
+            open.emplace_back();
+        } else if (event == Event::object_end) {
+            open.pop_back();
+        } else if (event == Event::key) {
+            std::vector<std::string>& keys = open.back();
+            const std::string& key = parsed.get_ref<const std::string&>();
+            if (std::find(keys.begin(), keys.end(), key) != keys.end())
+                throw Fault{"Das Feld " + inQuotes(key) + " steht mehr als einmal da."};
+            keys.push_back(key);
+        }
+        return true;
+    };
+    return Json::parse(text.begin(), text.end(), check);
 }
 
 // An object with exactly the keys `keys`: none missing, none unknown.

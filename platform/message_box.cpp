@@ -1,8 +1,10 @@
 #include "platform/message_box.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <utility>
@@ -15,6 +17,28 @@ MessageBoxHandler& installedHandler() {
     static MessageBoxHandler handler;
     return handler;
 }
+
+// A box that tells a press of one of its buttons from Escape and its close box: a question
+// closed that way has no answer.
+class AnswerBox : public QMessageBox {
+public:
+    bool closedWithoutAnswer() const { return closedWithoutAnswer_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Cancel))
+            closedWithoutAnswer_ = true;
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (clickedButton() == nullptr)
+            closedWithoutAnswer_ = true;
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool closedWithoutAnswer_ = false;
+};
 
 } // namespace
 
@@ -36,7 +60,7 @@ int messageBox(const QString& text, const QString& caption, int flags) {
 }
 
 int execMessageBox(const QString& text, const QString& caption, int flags) {
-    QMessageBox box;
+    AnswerBox box;
     box.setWindowTitle(caption);
     // Plain text: a message may hold characters that rich text would swallow.
     box.setTextFormat(Qt::PlainText);
@@ -53,7 +77,10 @@ int execMessageBox(const QString& text, const QString& caption, int flags) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes ? mb::IdYes : mb::IdNo;
+        const int pressed = box.exec();
+        if (box.closedWithoutAnswer())
+            return mb::IdCancel;
+        return pressed == QMessageBox::Yes ? mb::IdYes : mb::IdNo;
     }
     const bool withCancel = (flags & 0x0f) == mb::OkCancel;
     box.setStandardButtons(withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);

@@ -22,9 +22,10 @@ inline constexpr int IdNo = 7;
 } // namespace mb
 
 // The application's modal message box: `text` under the title `caption`, buttons and icon as
-// `flags` say. Returns once the user has closed the box, with the button pressed (closing it
-// by its close box or Escape counts as Cancel or No, or as OK when there is neither). Every modal
-// box of the program goes through here, so a test can watch them all.
+// `flags` say. Returns once the user has closed the box, with the button pressed. Closing it by
+// its close box or Escape counts as Cancel, or as OK when it has only OK; a Ja/Nein question
+// closed so has no answer and returns IdCancel. Every modal box of the program goes through
+// here, so a test can watch them all.
 int messageBox(const QString& text, const QString& caption, int flags);
 
 // How wide a window must be for the window manager to show `caption` whole in its title bar.

@@ -7,10 +7,12 @@ cd "$(dirname "$0")/.."
 dir=${1:-build-package}
 
 scripts/setup.sh
+# The page the shared table serves ("Spieltisch") goes into the package.
+scripts/build-web.sh
 # Debian's hardening flags, as a package built by dpkg-buildpackage would get them.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAMPF_BUILD_TESTS=OFF \
-    -DKAMPF_BUILD_BENCHMARKS=OFF \
+    -DKAMPF_BUILD_BENCHMARKS=OFF -DKAMPF_WEB_SITE="$PWD/build-web/site" \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build "$dir" --parallel "$(nproc)"

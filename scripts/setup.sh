@@ -7,6 +7,8 @@ packages=(
     cmake ninja-build g++ pkg-config
     ccache                # rebuilds after a clean or in a second checkout are cache hits
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-websockets-dev    # the shared table's live channel ("Spieltisch")
+    libqrencode-dev       # the QR code of the shared table's link
     qt6-translations-l10n # German texts of Qt's standard buttons ("Abbrechen")
     fonts-liberation      # the narrow free font the window layout is measured with
     nlohmann-json3-dev    # kampfprognose's JSON output

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once in the normal build, once under AddressSanitizer,
-# UndefinedBehaviorSanitizer and LeakSanitizer. Any sanitizer report fails its test. Then the
-# web edition's tests in Chromium.
+# UndefinedBehaviorSanitizer and LeakSanitizer. Any sanitizer report fails its test. Then every
+# fuzz target for a few seconds, and the web edition's tests in Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +19,11 @@ for kind in normal sanitize; do
     [[ $kind == sanitize ]] && dir=build-sanitize
     ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)"
 done
+
+# Each fuzz target a few seconds from its seeds: one that aborts on a seed, or on what it finds
+# in that time, fails the run and prints its report. scripts/fuzz.sh SECONDS runs them longer.
+echo "== fuzz targets"
+scripts/fuzz.sh 10
 
 echo "== web edition"
 scripts/test-web.sh

@@ -27,9 +27,9 @@ constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::WindowTitleHint |
 
 } // namespace
 
-AttackModeDialog::AttackModeDialog(const AttackModeDialogRow& row, DamageTextSink& sink,
+AttackModeDialog::AttackModeDialog(const AttackModeDialogRow& row, AttackModeEvents& events,
                                    QWidget* owner)
-    : QDialog(owner, kDialogFlags), choice_(row, sink) {
+    : QDialog(owner, kDialogFlags), row_(row), events_(events) {
     setObjectName(QStringLiteral("Form%1").arg(row.formNumber));
     setWindowTitle(toQString(row.weaponName));
     move(row.windowLeft, row.windowTop);
@@ -46,7 +46,7 @@ AttackModeDialog::AttackModeDialog(const AttackModeDialogRow& row, DamageTextSin
         const int index = static_cast<int>(i);
         connect(radio, &QRadioButton::toggled, this, [this, index](bool checked) {
             if (checked) {
-                runHandler([&] { selectMode(index); });
+                runHandler([&] { events_.modeSelected(row_, index); });
             }
         });
         radioButtons_[i] = radio;
@@ -76,45 +76,49 @@ AttackModeDialog::AttackModeDialog(const AttackModeDialogRow& row, DamageTextSin
     }
 }
 
+std::optional<int> AttackModeDialog::selectedMode() const {
+    for (std::size_t i = 0; i < radioButtons_.size(); ++i) {
+        if (radioButtons_[i] != nullptr && radioButtons_[i]->isChecked())
+            return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+void AttackModeDialog::showChoice(std::optional<int> mode, bool visible) {
+    if (mode != selectedMode()) {
+        // Radio buttons cannot show "no mode" once one was chosen, so all are cleared first;
+        // the signals stay blocked, since nobody chose anything.
+        for (QRadioButton* radio : radioButtons_) {
+            if (radio == nullptr)
+                continue;
+            const QSignalBlocker blocker(radio);
+            radio->setAutoExclusive(false);
+            radio->setChecked(false);
+            radio->setAutoExclusive(true);
+        }
+        if (mode && *mode >= 0 && static_cast<std::size_t>(*mode) < row_.modes.size()) {
+            QRadioButton* radio = radioButtons_[static_cast<std::size_t>(*mode)];
+            const QSignalBlocker blocker(radio);
+            radio->setChecked(true);
+        }
+    }
+    if (visible != isVisible())
+        setVisible(visible);
+}
+
 void AttackModeDialog::showDialog() {
-    choice_.show();
     show();
     raise();
     activateWindow();
 }
 
-void AttackModeDialog::restoreChoice(std::optional<int> mode) {
-    choice_.restore(mode);
-    // Radio buttons cannot show "no mode" once one was chosen, so all are cleared first; the
-    // signals stay blocked, since the choice is already set.
-    for (QRadioButton* radio : radioButtons_) {
-        if (radio == nullptr) {
-            continue;
-        }
-        const QSignalBlocker blocker(radio);
-        radio->setAutoExclusive(false);
-        radio->setChecked(false);
-        radio->setAutoExclusive(true);
-    }
-    if (mode) {
-        const QSignalBlocker blocker(radioButtons_[static_cast<std::size_t>(*mode)]);
-        radioButtons_[static_cast<std::size_t>(*mode)]->setChecked(true);
-    }
-}
-
 void AttackModeDialog::Button1Click() {
-    choice_.confirm();
-    hide();
+    events_.modeConfirmed(row_);
 }
 
 void AttackModeDialog::reject() {
-    // QDialog's close box and Escape both end here.
-    choice_.dismiss();
-    QDialog::reject();
-}
-
-void AttackModeDialog::selectMode(int index) {
-    choice_.selectMode(index);
+    // QDialog's close box and Escape both end here; the dialog hides once it is told to.
+    events_.modeDismissed(row_);
 }
 
 } // namespace kampf

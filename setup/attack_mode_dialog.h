@@ -1,6 +1,5 @@
 #pragma once
 
-#include "setup/attack_mode_choice.h"
 #include "setup/attack_modes.h"
 
 #include <QDialog>
@@ -13,39 +12,53 @@ class QRadioButton;
 
 namespace kampf {
 
+// Where an attack-mode dialog reports what the user does in it. The dialog decides nothing:
+// whoever receives these tells it afterwards what to show (AttackModeDialog::showChoice).
+class AttackModeEvents {
+public:
+    virtual ~AttackModeEvents() = default;
+    // The user picked mode `mode` (0-based, display order) in the dialog of `row`.
+    virtual void modeSelected(const AttackModeDialogRow& row, int mode) = 0;
+    // "OK".
+    virtual void modeConfirmed(const AttackModeDialogRow& row) = 0;
+    // The close box or Escape.
+    virtual void modeDismissed(const AttackModeDialogRow& row) = 0;
+};
+
 // One attack-mode dialog, built from its row of the dialog table: the weapon's name as title,
 // the prompt, one radio button per mode and "OK". It is a dialog owned by the main window, so it
 // stays above that window and is announced as a dialog, but it is not modal: the main window
-// stays usable while it is open. The choice lives in an AttackModeChoice, so it survives hiding,
-// showing again and a new fight; only "OK" writes the fighter's damage text.
+// stays usable while it is open. It shows a choice it is given and passes the user's clicks on;
+// it starts hidden, with no mode selected.
 class AttackModeDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // `sink` receives the chosen code on "OK" and must outlive the dialog; `owner` is the main
-    // window, which the dialog stays above. The dialog starts hidden, with no mode selected.
-    AttackModeDialog(const AttackModeDialogRow& row, DamageTextSink& sink, QWidget* owner);
+    // `events` receives the user's clicks and must outlive the dialog; `owner` is the main
+    // window, which the dialog stays above.
+    AttackModeDialog(const AttackModeDialogRow& row, AttackModeEvents& events, QWidget* owner);
 
-    const AttackModeChoice& choice() const { return choice_; }
+    const AttackModeDialogRow& row() const { return row_; }
+    // The mode whose radio button is checked; nullopt for none.
+    std::optional<int> selectedMode() const;
+
+    // Shows `mode` (nullopt: no mode) with its radio button, and shows or hides the dialog;
+    // reports nothing back.
+    void showChoice(std::optional<int> mode, bool visible);
 
     // Makes the dialog visible and brings it to the front; an open dialog is only brought to
     // the front. Returns at once.
     void showDialog();
 
-    // Puts a saved choice back (nullopt: no mode) with its radio button, writes nothing and
-    // leaves the dialog shown or hidden as it is.
-    void restoreChoice(std::optional<int> mode);
-
-    // "OK": writes the selected mode's code, if any, and hides the dialog.
+    // "OK".
     void Button1Click();
 
-    // The close box (and Escape, as in every dialog): hides the dialog and writes nothing.
+    // The close box (and Escape, as in every dialog).
     void reject() override;
 
 private:
-    void selectMode(int index);
-
-    AttackModeChoice choice_;
+    const AttackModeDialogRow& row_;
+    AttackModeEvents& events_;
     QLabel* prompt_ = nullptr;
     std::array<QRadioButton*, 3> radioButtons_{};
     QPushButton* okButton_ = nullptr;

@@ -100,7 +100,7 @@ std::string logTabSeparated(const std::vector<PlayedRound>& rounds) {
 }
 
 std::string logCsv(const std::vector<PlayedRound>& rounds) {
-    return logText(rounds, ';', "\r\n");
+    return std::string(kUtf8Mark) + logText(rounds, ';', "\r\n");
 }
 
 } // namespace kampf

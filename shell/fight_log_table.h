@@ -38,7 +38,12 @@ std::string logText(const std::vector<PlayedRound>& rounds, char separator,
 // The log as it goes to the clipboard: tab-separated, for pasting into a spreadsheet.
 std::string logTabSeparated(const std::vector<PlayedRound>& rounds);
 
-// The log as a CSV file: UTF-8, semicolons, a heading row, lines ending in CR LF.
+// The UTF-8 byte order mark: without it, a spreadsheet opening the CSV file reads it in the
+// system's old code page and shows "KÃ¤mpfer" for "Kämpfer".
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// The log as a CSV file: the UTF-8 byte order mark, then semicolons, a heading row, lines
+// ending in CR LF.
 std::string logCsv(const std::vector<PlayedRound>& rounds);
 
 } // namespace kampf

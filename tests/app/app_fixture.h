@@ -53,6 +53,11 @@ protected:
 
     TForm1& window() { return program_->Form1(); }
     Program& program() { return *program_; }
+    // What the desk holds of the attack-mode dialog Form`formNumber`: its mode and whether it
+    // is open.
+    ModeDialogView modeDialog(int formNumber) {
+        return program_->desk().view().modeDialogs[static_cast<std::size_t>(formNumber - 2)];
+    }
 
     template <typename T = QWidget> T* control(const char* name) {
         T* found = window().findChild<T*>(QString::fromLatin1(name));

@@ -49,7 +49,7 @@ TEST_F(AttackModeDialogs, AllEighteenWaitHiddenWithNothingChosen) {
         EXPECT_EQ(d.objectName(), QString("Form%1").arg(form));
         EXPECT_EQ(d.windowTitle(), QString::fromUtf8(titles[(form - 2) % 9]));
         EXPECT_FALSE(d.isVisible());
-        EXPECT_FALSE(d.choice().selectedMode().has_value());
+        EXPECT_FALSE(modeDialog(form).selected.has_value());
         EXPECT_FALSE(checkedModes(form).contains('x'));
     }
 }
@@ -237,7 +237,7 @@ TEST_F(AttackModeDialogs, SelectionSurvivesHidingCloseBoxAndANewFight) {
     click("Button2");
     QTest::keyClick(&dialog(2), Qt::Key_Escape); // nor does Escape
     EXPECT_FALSE(dialog(2).isVisible());
-    EXPECT_FALSE(dialog(2).choice().isVisible());
+    EXPECT_FALSE(modeDialog(2).visible);
     EXPECT_EQ(labelText("Label11"), "0");
 
     window().findChild<QAction*>("NeuKampf1gegen11")->trigger();

@@ -204,15 +204,17 @@ TEST_F(FightFileTest, AnEndedFightOpensWithItsRoundButtonOffAndItsRoundsToTakeBa
     ASSERT_TRUE(program().fightFiles().saveTo(path("ende.kampf")));
     const Snapshot saved = snapshot(program());
 
+    // Started with the file, as a file manager starts the program: the opened fight is where
+    // the program starts from, so its newest round is the newest step to take back.
+    ASSERT_FALSE(copyKept(program())) << "the saved fight left no copy to offer";
     Program later;
-    later.Form1().show();
-    ASSERT_TRUE(later.fightFiles().open(path("ende.kampf")));
+    later.start(path("ende.kampf"));
     EXPECT_EQ(snapshot(later), saved);
     EXPECT_FALSE(later.Form1().findChild<QPushButton*>("Button1")->isEnabled());
 
     // Both take the losing round back and play it again: the same round comes.
-    window().takeBackRound();
-    later.Form1().takeBackRound();
+    program().fightMenu().takeBack();
+    later.fightMenu().takeBack();
     EXPECT_EQ(snapshot(later), snapshot(program()));
     click("Button1");
     QTest::mouseClick(later.Form1().findChild<QPushButton*>("Button1"), Qt::LeftButton);
@@ -226,7 +228,7 @@ TEST_F(FightFileTest, OpeningFreshFromAnotherFightPutsBackNoModeAndNoSelection) 
     playMidFight(40, 2);
     ASSERT_TRUE(program().fightFiles().open(path("leer.kampf")));
     EXPECT_EQ(snapshot(program()), fresh);
-    EXPECT_FALSE(program().Form(3).choice().selectedMode().has_value());
+    EXPECT_FALSE(modeDialog(3).selected.has_value());
     for (QRadioButton* radio : program().Form(3).findChildren<QRadioButton*>())
         EXPECT_FALSE(radio->isChecked());
     // "OK" in the Lanze dialog now writes nothing, as in a dialog never used.
@@ -386,6 +388,46 @@ TEST_F(FightFileTest, TheCopyOfAnUnsavedFightIsOfferedAtTheNextStartAndDeclinedG
     Program third;
     third.start();
     EXPECT_TRUE(recorder_.boxes.empty());
+}
+
+TEST_F(FightFileTest, TheRecoveryQuestionClosedWithoutAnAnswerKeepsTheCopyForTheNextStart) {
+    playMidFight(40, 2);
+    ASSERT_TRUE(copyKept(program()));
+    const SavedFight unsaved = program().captureFight();
+    const auto copyOnDisk = [] {
+        QFile file(FightFiles::recoveryPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray copy = copyOnDisk();
+
+    for (const CloseBy how : {CloseBy::Escape, CloseBy::CloseBox}) {
+        SCOPED_TRACE(how == CloseBy::Escape ? "Escape" : "close box");
+        // The real box, as the user closes it.
+        const MessageBoxHandler seam = setMessageBoxHandler({});
+        RealBox seen;
+        closeNextRealBox(seen, how);
+        Program next;
+        next.start();
+        setMessageBoxHandler(seam);
+        ASSERT_TRUE(seen.seen);
+        EXPECT_EQ(seen.text, "Den letzten Kampf wiederherstellen?");
+        EXPECT_EQ(next.session(), CombatSession{}) << "nothing was taken back";
+        // This run's own fight, and a new one, leave the copy alone.
+        QTest::mouseClick(next.Form1().findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        ASSERT_EQ(next.session().roundCount, 1);
+        next.Form1().findChild<QAction*>("NeuKampf1gegen11")->trigger();
+        next.fightFiles().flushRecoveryCopy();
+        EXPECT_EQ(copyOnDisk(), copy);
+    }
+
+    // The next start asks again, and "Ja" brings the fight back.
+    recorder_.boxes.clear();
+    recorder_.answer = mb::IdYes;
+    Program third;
+    third.start();
+    ASSERT_EQ(recorder_.boxes.size(), 1U);
+    EXPECT_EQ(recorder_.boxes[0].text, "Den letzten Kampf wiederherstellen?");
+    EXPECT_EQ(third.captureFight(), unsaved);
 }
 
 TEST_F(FightFileTest, ASavedOrNewFightLeavesNoCopyAndAFileGivenAtStartIsOpened) {

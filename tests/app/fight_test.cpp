@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 #include <vector>
 
@@ -64,6 +65,42 @@ TEST_F(Round, ALossPlayedWithTheSpaceBarLeavesTheFocusOffEnde) {
     EXPECT_EQ(QApplication::focusWidget(), control("Edit1"));
     // The next Space goes into the field, and the program runs on.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(window().isVisible());
+}
+
+TEST_F(Round, StrgZRightAfterALossTakesTheLosingRoundBack) {
+    MessageBoxRecorder recorder;
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    // Typed into before the fight: that typing is not what Strg+Z should undo after a loss.
+    type("Edit1", "4");
+    auto* button = control<QPushButton>("Button1");
+    auto* edit = control<QLineEdit>("Edit1");
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    ASSERT_FALSE(button->isEnabled()) << "both fighters lose in round 1";
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    // A stray Enter does nothing.
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(window().history().rounds().size(), 1U);
+
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(window().history().empty());
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(edit->text(), "4");
+    EXPECT_EQ(labelText("Label64"), "Es ist die 0 Runde des Kampfes.");
+
+    // What the user types into the field afterwards is undone first, then the round.
+    click("Button1");
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    QTest::keyClick(edit, Qt::Key_5);
+    ASSERT_EQ(edit->text(), "45");
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "4");
+    EXPECT_EQ(window().history().rounds().size(), 1U);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "4");
+    EXPECT_TRUE(window().history().empty());
     EXPECT_TRUE(window().isVisible());
 }
 

@@ -102,11 +102,13 @@ TEST_F(FightTools, KampfMenuSitsBetweenDateiAndHilfeWithItsItems) {
     const Item expected[] = {
         {"EineRundegenerieren1", "Eine Runde generieren", QKeySequence("Ctrl+R"), false},
         {"WuerfelvomTisch1", "Würfel vom Tisch", QKeySequence(), true},
+        {"NeueWuerfelfolge1", "Neue Würfelfolge", QKeySequence(), false},
         {"", "", QKeySequence(), false}, // a separator
         {"LetzteRundezurcknehmen1", "Letzte Runde zurücknehmen", QKeySequence("Ctrl+Z"), false},
         {"Kampfverlauf1", "Kampfverlauf…", QKeySequence("Ctrl+L"), false},
         {"Prognoseanzeigen1", "Prognose anzeigen", QKeySequence(), true},
         {"Waffenvergleich1", "Waffenvergleich…", QKeySequence(), false},
+        {"Spieltischteilen1", "Spieltisch teilen…", QKeySequence(), false},
     };
     const QList<QAction*> actions = menus[1]->menu()->actions();
     ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(expected)));
@@ -118,7 +120,7 @@ TEST_F(FightTools, KampfMenuSitsBetweenDateiAndHilfeWithItsItems) {
         EXPECT_EQ(action->shortcut(), expected[i].shortcut);
         EXPECT_EQ(action->isCheckable(), expected[i].checkable);
     }
-    EXPECT_TRUE(actions[2]->isSeparator());
+    EXPECT_TRUE(actions[3]->isSeparator());
     // Dice from the table are off at start.
     EXPECT_FALSE(item("WuerfelvomTisch1")->isChecked());
     EXPECT_TRUE(item("Prognoseanzeigen1")->isChecked());
@@ -156,11 +158,11 @@ TEST_F(FightTools, TheLastRoundIsSaidInWordsBetweenTheForecastAndTheFileLine) {
     EXPECT_TRUE(words.text().startsWith("Kämpfer 1 greift an: "));
     EXPECT_EQ(words.accessibleName(), words.text());
 
-    window().takeBackRound();
+    tools().takeBack();
     const PlayedRound& first1 = window().history().rounds().back();
     EXPECT_EQ(words.text().toStdString(), roundSentences(first1.before, first1.after)[0] + "\n" +
                                               roundSentences(first1.before, first1.after)[1]);
-    window().takeBackRound();
+    tools().takeBack();
     EXPECT_EQ(words.text(), "");
 }
 
@@ -213,7 +215,12 @@ TEST_F(FightTools, AFightFileWhoseHitCouldCostMoreThanTheOddsHoldGetsAReasonNotA
     fight.session.fighter1.lp = 40;
     fight.session.fighter2.lp = 40;
     fight.session.fighter1.damage = 2147483647;
-    program().restoreFight(fight);
+    QTemporaryDir folder;
+    QFile file(folder.filePath("treffer.kampf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(writeFightFile(fight)));
+    file.close();
+    ASSERT_TRUE(program().fightFiles().open(file.fileName()));
     EXPECT_FALSE(forecast().computing());
     EXPECT_EQ(message(), "Keine Prognose: Sie wird nur berechnet, solange ein Treffer höchstens "
                          "1.000 LP kostet.");
@@ -383,6 +390,52 @@ TEST_F(FightTools, TakingRoundsBackToTheFirstAndPlayingOnRepeatsTheSameRounds) {
     EXPECT_FALSE(control("Button1")->isEnabled());
     EXPECT_EQ(program().session(), atEnd);
     EXPECT_EQ(recorder.boxes.size(), 2 * boxes);
+}
+
+TEST_F(FightTools, NeueWuerfelfolgeChangesTheRoundsToComeAndTakingBackKeepsIt) {
+    MessageBoxRecorder recorder;
+    enter(1, {QStringLiteral("1000")});
+    enter(2, {QStringLiteral("1000")});
+    const auto playFive = [this] {
+        std::vector<PlayedRound> rounds;
+        for (int round = 0; round < 5; ++round) {
+            click("Button1");
+            rounds.push_back(window().history().rounds().back());
+        }
+        return rounds;
+    };
+    const auto takeBackFive = [this] {
+        for (int round = 0; round < 5; ++round)
+            tools().takeBack();
+    };
+    const std::vector<PlayedRound> fixed = playFive();
+    takeBackFive();
+    const CombatSession start = program().session();
+    const std::uint64_t fixedState = program().captureFight().diceState;
+
+    // Off until chosen: taken back, the same rounds come again.
+    EXPECT_EQ(playFive(), fixed);
+    takeBackFive();
+    item("NeueWuerfelfolge1")->trigger();
+    const std::uint64_t seeded = program().captureFight().diceState;
+    EXPECT_NE(seeded, fixedState);
+    EXPECT_EQ(program().session(), start) << "no round is played";
+    const std::vector<PlayedRound> fresh = playFive();
+    std::vector<RoundDraw> fixedDraws;
+    std::vector<RoundDraw> freshDraws;
+    for (std::size_t i = 0; i < fixed.size(); ++i) {
+        fixedDraws.push_back(fixed[i].draw);
+        freshDraws.push_back(fresh[i].draw);
+    }
+    EXPECT_NE(freshDraws, fixedDraws);
+    // The rounds are the new sequence's own, and taking them back keeps it.
+    CombatSession expected = start;
+    Dice dice(seeded);
+    for (int round = 0; round < 5; ++round)
+        resolveRound(expected, dice, "1W6+1", "1W6+1");
+    EXPECT_EQ(program().session(), expected);
+    takeBackFive();
+    EXPECT_EQ(playFive(), fresh);
 }
 
 TEST_F(FightTools, LogIsAnOwnedNonModalWindowThatFollowsTheFight) {

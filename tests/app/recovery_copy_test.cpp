@@ -31,7 +31,7 @@ std::int32_t roundOnDisk(const QString& path) {
 TEST(RecoveryCopyTest, AfterAFlushTheFileIsAsTheNewestRequestLeftIt) {
     QTemporaryDir folder;
     const QString path = folder.filePath("neu/letzter-kampf.kampf");
-    RecoveryCopy copy(path);
+    RecoveryCopyWriter copy(path);
     for (std::int32_t round = 1; round <= 200; ++round)
         copy.keep(fightAtRound(round));
     copy.flush();
@@ -52,7 +52,7 @@ TEST(RecoveryCopyTest, GoingAwayItWritesWhatWasHandedOverAndAFailureStaysSilent)
     QTemporaryDir folder;
     const QString path = folder.filePath("letzter-kampf.kampf");
     {
-        RecoveryCopy copy(path);
+        RecoveryCopyWriter copy(path);
         copy.keep(fightAtRound(3));
         copy.keep(fightAtRound(4));
     }
@@ -60,7 +60,7 @@ TEST(RecoveryCopyTest, GoingAwayItWritesWhatWasHandedOverAndAFailureStaysSilent)
 
     // A folder that cannot be made: a file stands where it should be.
     const QString blocked = path + "/letzter-kampf.kampf";
-    RecoveryCopy copy(blocked);
+    RecoveryCopyWriter copy(blocked);
     copy.keep(fightAtRound(5));
     copy.flush();
     EXPECT_EQ(roundOnDisk(blocked), -1);

@@ -262,7 +262,7 @@ TEST_F(RosterTest, AMultiModeWeaponIsInsertedWithItsKeptModeAndNoDialog) {
     insert(2, QStringLiteral("Lanzenreiter"));
     EXPECT_EQ(labelText("Label41"), "3W6+3");
     EXPECT_FALSE(lanze2.isVisible());
-    EXPECT_EQ(lanze2.choice().selectedMode(), 2);
+    EXPECT_EQ(modeDialog(12).selected, 2);
     EXPECT_TRUE(lanze2.findChild<QRadioButton*>("RadioButton3")->isChecked());
 
     // Kept before any mode was chosen, the weapon asks as "Werte übernehmen" does.

@@ -1,10 +1,10 @@
 // "Würfel vom Tisch": the round button asks for the faces rolled at the table, plays the same
 // round as the generator would with those faces, and leaves the generator where it stood.
 // "Eine Runde generieren" in the menu (Strg+R) is the round button.
-#include "shell/fight_log_table.h"
 #include "app/table_dice_dialog.h"
 #include "engine/round.h"
 #include "engine/round_report.h"
+#include "shell/fight_log_table.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/message_box_recorder.h"
 
@@ -136,7 +136,7 @@ TEST_F(TableDiceTest, ATableRoundIsTheGeneratedRoundWithTheSameFacesAndLeavesThe
 
     // Taken back, the fight and the generator are as before; with the item off the generator
     // goes on where it stood, so the next round draws the very faces typed in.
-    window().takeBackRound();
+    program().fightMenu().takeBack();
     EXPECT_TRUE(window().history().empty());
     item("WuerfelvomTisch1")->trigger();
     EXPECT_FALSE(window().tableDice());
@@ -216,7 +216,7 @@ TEST_F(TableDiceTest, StrgRPlaysARoundAndIsDisabledAfterALoss) {
     EXPECT_EQ(window().history().rounds().size(), played);
 
     // Taking the last round back enables both again; with dice from the table Strg+R asks.
-    window().takeBackRound();
+    program().fightMenu().takeBack();
     EXPECT_TRUE(round->isEnabled());
     item("WuerfelvomTisch1")->trigger();
     withDialog([&] { QTest::keyClick(&window(), Qt::Key_R, Qt::ControlModifier); },

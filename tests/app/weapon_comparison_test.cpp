@@ -230,7 +230,7 @@ TEST_F(WeaponComparisonTest, UebernehmenChoosesWeaponAndModeAsAPersonWouldAndTak
     ASSERT_EQ(list->selectedItems().size(), 1);
     EXPECT_EQ(list->row(list->selectedItems().first()), 12);
     AttackModeDialog& lanze = program().Form(3);
-    EXPECT_EQ(lanze.choice().selectedMode(), 1);
+    EXPECT_EQ(modeDialog(3).selected, 1);
     EXPECT_FALSE(lanze.isVisible());
     // Nothing is taken over: the fight, the dice and the damage label are as they were.
     const auto after = everything();

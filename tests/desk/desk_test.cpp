@@ -213,6 +213,26 @@ TEST(Desk, NewFightAndOpeningAreTakenBackWholeWithTheirFileAndSavedState) {
     EXPECT_TRUE(desk.view().canTakeBack);
 }
 
+TEST(Desk, TheFileTheProgramStartsWithIsNoStepToTakeBack) {
+    Desk source;
+    takeOverBoth(source);
+    source.playRound();
+    const std::string file = std::get<WriteFile>(source.saveFileChosen("start.kampf")[0]).text;
+
+    Desk desk;
+    const Effects opened = desk.openAtStart("/home/spieler/start.kampf", file);
+    EXPECT_EQ(only<FillPanel>(opened).size(), 2u);
+    EXPECT_FALSE(only<RecoveryCopy>(opened).at(0).keep);
+    EXPECT_EQ(desk.savedFight(), source.savedFight());
+    EXPECT_EQ(desk.view().fileLine, "Datei: start.kampf");
+    EXPECT_FALSE(desk.view().unsaved);
+    // Its round is the newest step; behind it there is nothing more.
+    EXPECT_EQ(desk.view().takeBackText, "Letzte Runde zurücknehmen");
+    desk.takeBack();
+    EXPECT_EQ(desk.view().roundCount, 0);
+    EXPECT_FALSE(desk.view().canTakeBack);
+}
+
 TEST(Desk, ABadFileIsAFehlerBoxAndChangesNothing) {
     Desk desk;
     takeOverBoth(desk);

@@ -271,6 +271,36 @@ TEST(FightFile, AVersion1FileStillOpensAndIsWrittenAsVersion2) {
     EXPECT_EQ(read(written), goneOn);
 }
 
+// A version 1 file is written back with the fight after its last round as a state, and a
+// state never counts rounds: a fight that counts other rounds than its last round must be
+// refused, or saving it gives a file that does not read. A take-over after the last round is
+// fine.
+TEST(FightFile, AVersion1FileIsReadOnlyWhereItsFightCanBeWrittenBack) {
+    std::ifstream in(VERSION1_FILE, std::ios::binary);
+    std::ostringstream file;
+    file << in.rdbuf();
+    const auto changed = [&](const std::string& from, const std::string& to) {
+        std::string text = file.str();
+        const std::size_t at = text.find(from); // the first is the fight's own under "kampf"
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    for (const std::string& text : {file.str(), changed("\"lp\": 33", "\"lp\": 30")}) {
+        const SavedFight old = read(text);
+        const std::string written = writeFightFile(old);
+        EXPECT_EQ(read(written), old);
+        EXPECT_EQ(writeFightFile(read(written)), written);
+    }
+    for (const char* roundCount : {"\"runde\": 5", "\"runde\": 3", "\"runde\": -2147483648"}) {
+        SCOPED_TRACE(roundCount);
+        const auto result = readFightFile(changed("\"runde\": 4", roundCount));
+        ASSERT_TRUE(std::holds_alternative<FightFileError>(result));
+        EXPECT_EQ(std::get<FightFileError>(result).message,
+                  "Das Feld „kampf.runde“ muss die Zahl der Runden sein, die "
+                  "„runden[3].nachher.runde“ nennt, 4.");
+    }
+}
+
 TEST(FightFile, ARoundThatDoesNotReplayIsRefusedNamingTheRound) {
     const std::string text = writeFightFile(midFight());
     const std::size_t generated = text.find("\n    \"Z ");
@@ -282,6 +312,19 @@ TEST(FightFile, ARoundThatDoesNotReplayIsRefusedNamingTheRound) {
         EXPECT_NE(at, std::string::npos) << from;
         return at == std::string::npos ? changed : changed.replace(at, from.size(), to);
     };
+    // The state kept after the generated round, twice, the copy with `from` changed to `to`.
+    const auto doubledState = [&](const std::string& from, const std::string& to) {
+        const std::size_t start = text.find("\n    {", generated + 1);
+        const std::size_t end = text.find("\n    },", start) + 7;
+        std::string copy = text.substr(start, end - start);
+        const std::size_t at = copy.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return std::string(text).insert(
+            end, at == std::string::npos ? copy : copy.replace(at, from.size(), to));
+    };
+    // A take-over between two kept states is fine, and is written back as one state.
+    const SavedFight tookOver = read(doubledState("\"st\": 70", "\"st\": 71"));
+    EXPECT_EQ(read(writeFightFile(tookOver)), tookOver);
     // A face of the generated round one higher (or back to 1 after a 6).
     std::string otherFace = generatedLine;
     otherFace[2] = otherFace[2] == '6' ? '1' : static_cast<char>(otherFace[2] + 1);
@@ -312,6 +355,10 @@ TEST(FightFile, ARoundThatDoesNotReplayIsRefusedNamingTheRound) {
         {"a die too many", replaced("| 20 1 12 9", "| 20 1 12 9 9"), "mehr Würfe"},
         {"a damage die too few", replaced("T 6 1 3 |", "T 6 1 |"), "Runde 2 (Feld"},
         {"another source", replaced("T 6 1 3 |", "X 6 1 3 |"), "mit Z (Zufallsgenerator) oder T"},
+        {"a second state with other rolls than the round's",
+         doubledState("\"angriffGewuerfelt\": 9", "\"angriffGewuerfelt\": 8"),
+         "Runde 1 führt beim Nachspielen zu einem anderen Kampf, als die Datei im Feld "
+         "„runden[3]“ festhält"},
         {"a round taken out", replaced("    \"" + generatedLine + "\",\n", ""),
          "„runden[1].stand.runde“ muss die Zahl der Runden davor sein, 0"},
         {"a round as number", replaced("\"" + generatedLine + "\"", "7"), "„runden[1]“ muss eine"},

@@ -47,6 +47,23 @@ TEST(MessageBox, RealBoxShowsButtonsAndIconAsTheFlagsSay) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+TEST(MessageBox, AQuestionClosedByEscapeOrItsCloseBoxHasNoAnswer) {
+    for (const test::CloseBy how : {test::CloseBy::Escape, test::CloseBy::CloseBox}) {
+        SCOPED_TRACE(how == test::CloseBy::Escape ? "Escape" : "close box");
+        RealBox seen;
+        test::closeNextRealBox(seen, how);
+        const int answer =
+            messageBox("Den letzten Kampf wiederherstellen?", "Wiederherstellung", mb::YesNo);
+        ASSERT_TRUE(seen.seen);
+        EXPECT_EQ(answer, mb::IdCancel);
+    }
+    // A box with Cancel still counts Escape as Cancel.
+    RealBox seen;
+    test::closeNextRealBox(seen, test::CloseBy::Escape);
+    EXPECT_EQ(messageBox("Text", "Titel", mb::OkCancel), mb::IdCancel);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST(MessageBox, RealBoxIsAtLeastAsWideAsItsTitleNeedsAndOnlyWider) {
     // A short text under a long title, and the exception display's short text under the
     // program's name.

@@ -35,7 +35,7 @@ const std::string kHeading =
     "EW Abwehr K2;Abwehrwurf K1;Abwehrwurf K2;Abwehr gesamt K1;Abwehr gesamt K2;RK K1;RK K2;"
     "St K1;St K2;Gs K1;Gs K2;Gw K1;Gw K2;verloren;Würfel;Angriff von K1;Angriff von K2\r\n";
 
-TEST(FightLogTable, CsvHasAHeadingRowAndOneRowPerRoundInTheEventPanelsOrder) {
+TEST(FightLogTable, CsvIsMarkedUtf8WithAHeadingRowAndOneRowPerRoundInTheEventPanelsOrder) {
     const std::vector<PlayedRound> rounds{round(1, 9, 4), round(2, 3, -2, RollSource::Table),
                                           round(3, 4, 3)};
     const std::string expected =
@@ -45,7 +45,7 @@ TEST(FightLogTable, CsvHasAHeadingRowAndOneRowPerRoundInTheEventPanelsOrder) {
         kSentences + "\r\n" +
         "3;4;3;12;-1;5;7;14;12;8;7;22;19;9;10;8;19;17;29;2;3;70;60;71;61;72;62;Kämpfer 2;;" +
         kSentences + "\r\n";
-    EXPECT_EQ(logCsv(rounds), expected);
+    EXPECT_EQ(logCsv(rounds), "\xEF\xBB\xBF" + expected);
 }
 
 TEST(FightLogTable, ClipboardTextIsTabSeparatedWithPlainLineFeeds) {
@@ -61,7 +61,7 @@ TEST(FightLogTable, ClipboardTextIsTabSeparatedWithPlainLineFeeds) {
 }
 
 TEST(FightLogTable, AnEmptyFightIsTheHeadingAlone) {
-    EXPECT_EQ(logCsv({}), kHeading);
+    EXPECT_EQ(logCsv({}), "\xEF\xBB\xBF" + kHeading);
 }
 
 TEST(RoundAnnouncement, SaysTheRoundBothAttacksAndWhereTheFightersStand) {

@@ -1,32 +1,32 @@
 // Plays the next rounds of each fixture with the WebAssembly module and compares them with the
-// native engine's: node parity.mjs MODULE_DIR EXPECTED_JSON FIXTURE...
+// native engine's: node parity.mjs MODULE_DIR EXPECTED_TOOL (tests/web/module_test.sh runs it).
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { fileURLToPath } from 'node:url';
+import { loadCore } from './module.mjs';
 
-const [moduleDir, expectedPath, ...fixtures] = process.argv.slice(2);
-const { default: createKampfCore } =
-    await import(pathToFileURL(path.join(moduleDir, 'kampfcore.mjs')).href);
-const wasmBinary = fs.readFileSync(path.join(moduleDir, 'kampfcore.wasm'));
-const expected = JSON.parse(fs.readFileSync(expectedPath, 'utf8'));
+const [moduleDir, expectedTool] = process.argv.slice(2);
+const fixtureDir = path.join(path.dirname(fileURLToPath(import.meta.url)), 'fixtures');
+const fixtures = fs.readdirSync(fixtureDir).filter((name) => name.endsWith('.kampf')).sort()
+    .map((name) => path.join(fixtureDir, name));
+const expected = JSON.parse(execFileSync(expectedTool, fixtures, { encoding: 'utf8' }));
 
 let failures = 0;
 for (const fixture of fixtures) {
     const name = path.basename(fixture);
     // A fresh module per fight: each starts as the page does.
-    const core = await createKampfCore({ wasmBinary });
-    const call = (request) =>
-        JSON.parse(core.ccall('kampf_call', 'string', ['string'], [JSON.stringify(request)]));
-    const opened = call({ op: 'open', text: fs.readFileSync(fixture, 'utf8'), fileName: name });
-    if (!opened.ok) {
+    const { call } = await loadCore(moduleDir);
+    const opened = call({ op: 'openFile', name }, fs.readFileSync(fixture));
+    if (opened.effects.some((effect) => effect.kind === 'box')) {
         console.error(`${name}: not opened: ${JSON.stringify(opened)}`);
         failures++;
         continue;
     }
     const rounds = [];
-    let view = opened;
-    while (rounds.length < 50 && view.roundButtonEnabled) {
-        view = call({ op: 'playRound' });
+    let view = opened.view;
+    while (rounds.length < 50 && view.roundEnabled) {
+        view = call({ op: 'playRound' }).view;
         rounds.push({ numbers: view.numbers, roundLine: view.roundLine });
     }
     const want = expected[name];

@@ -123,35 +123,15 @@ export interface Comparison {
   refused: [string, string][];
 }
 
+// The module's doorway (web/core/call.js): the request, and a file's bytes as they are, go
+// through the module's heap, so that no size but memory's is too large, and bytes that are no
+// UTF-8 reach the core, which refuses them in the window's words.
 interface Module {
-  HEAPU8: Uint8Array;
-  _malloc(size: number): number;
-  _free(pointer: number): void;
-  _kampf_call(request: number): number;
+  kampfCall(request: string, text?: Uint8Array): string;
+  kampfFileSizeLimit(): number;
 }
 
 type Factory = (options?: object) => Promise<Module>;
-
-const encoder = new TextEncoder();
-const decoder = new TextDecoder();
-
-// The one call into the module: a request as JSON text in, the answer as JSON text out, both
-// through the module's heap (its stack is far too small for a long fight's file). A file's
-// bytes go beside the request.
-function callModule(module: Module, request: object, bytes?: Uint8Array): string {
-  const sent = encoder.encode(JSON.stringify(bytes === undefined ? request : { ...request, text: decoder.decode(bytes) }));
-  const pointer = module._malloc(sent.length + 1);
-  try {
-    module.HEAPU8.set(sent, pointer);
-    module.HEAPU8[pointer + sent.length] = 0;
-    const answer = module._kampf_call(pointer);
-    // HEAPU8 is looked up again: the call may have grown the memory.
-    const heap = module.HEAPU8;
-    return decoder.decode(heap.subarray(answer, heap.indexOf(0, answer)));
-  } finally {
-    module._free(pointer);
-  }
-}
 
 export class Core {
   private constructor(private readonly module: Module) {}
@@ -163,7 +143,7 @@ export class Core {
   }
 
   private call<T>(request: object, bytes?: Uint8Array): T {
-    const answer = JSON.parse(callModule(this.module, request, bytes));
+    const answer = JSON.parse(this.module.kampfCall(JSON.stringify(request), bytes));
     if (typeof answer.error === "string") throw new Error(`Kern: ${answer.error}`);
     return answer as T;
   }
@@ -174,6 +154,9 @@ export class Core {
   }
 
   catalogue(): Catalogue { return this.call({ op: "catalogue" }); }
+  // How much of a file to read: the core refuses a larger file in its own words, so one byte
+  // beyond its limit is enough to tell.
+  fileReadLimit(): number { return this.module.kampfFileSizeLimit() + 1; }
   log(): Log { return this.call({ op: "log" }); }
   forecastInput(): object { return this.call({ op: "forecastInput" }); }
   forecast(input: object): ForecastAnswer { return this.call({ op: "forecast", input }); }

@@ -41,7 +41,7 @@ export class FightFiles {
     if (file === undefined) return;
     let bytes: Uint8Array;
     try {
-      bytes = new Uint8Array(await file.arrayBuffer());
+      bytes = new Uint8Array(await file.slice(0, this.core.fileReadLimit()).arrayBuffer());
     } catch (error) {
       await this.send({ op: "openFailed", name: file.name, reason: reasonOf(error) });
       return;

@@ -4,7 +4,7 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
@@ -325,17 +325,35 @@ describe("the page in Chromium", () => {
     await applyButton(page, 2).click();
     await rounds(page, 2);
     const before = await shownNumbers(page);
-    for (const bad of ['{"format": "Kampfgenerator-Kampf", "version": 99}', "kein JSON", ""]) {
-      const answer = core.call({ op: "openFile", text: bad, name: "schlecht.kampf" });
+    const name = "schlecht.kampf";
+    const inMemory = (bytes) => ({ file: { name, mimeType: "application/json", buffer: bytes }, bytes });
+    // Far beyond the core's limit and sparse: the page reads no more of it than the core needs
+    // to refuse it as too large.
+    const folder = mkdtempSync(join(tmpdir(), "kampf-"));
+    const huge = join(folder, name);
+    writeFileSync(huge, "");
+    truncateSync(huge, 3 * 1024 ** 3);
+    const bad = [
+      inMemory(Buffer.from('{"format": "Kampfgenerator-Kampf", "version": 99}')),
+      inMemory(Buffer.from("kein JSON")),
+      inMemory(Buffer.alloc(0)),
+      // Latin-1, not UTF-8: the core sees the bytes themselves and says what the window says.
+      inMemory(Buffer.from('{"format": "K\xe4mpfe"}', "latin1")),
+      { file: huge, bytes: Buffer.alloc(core.module.kampfFileSizeLimit() + 1) },
+    ];
+    for (const { file, bytes } of bad) {
+      const answer = core.call({ op: "openFile", name }, bytes);
       assert.deepEqual(answer.effects.map((effect) => effect.kind), ["box"]);
       const [expected] = answer.effects;
-      await openFile(page, "schlecht.kampf", Buffer.from(bad));
+      const [chooser] = await Promise.all([page.waitForEvent("filechooser"), menu(page, "Datei", "Kampf öffnen…")]);
+      await chooser.setFiles(file);
       await page.getByRole("alertdialog", { name: expected.caption }).waitFor();
       assert.equal(await alertBox(page).locator("#alert-text").textContent(), expected.text);
       await closeBox(page);
       assert.deepEqual(await shownNumbers(page), before);
       assert.equal(await field(page, 2, "Lebenspunkte:").inputValue(), "33");
     }
+    rmSync(folder, { recursive: true });
     assert.deepEqual(errors, []);
   });
 

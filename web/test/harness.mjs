@@ -95,19 +95,10 @@ export async function loadCore() {
   globalThis.__dirname ??= site;
   const factory = (await import(pathToFileURL(join(site, "kampfcore.mjs")).href)).default;
   const module = await factory({ wasmBinary: readFileSync(join(site, "kampfcore.wasm")) });
-  // As the page calls it: through the module's heap, so that a long fight's file fits.
-  const call = (request) => {
-    const sent = Buffer.from(JSON.stringify(request), "utf8");
-    const pointer = module._malloc(sent.length + 1);
-    let text;
-    try {
-      module.HEAPU8.set(sent, pointer);
-      module.HEAPU8[pointer + sent.length] = 0;
-      const at = module._kampf_call(pointer);
-      text = Buffer.from(module.HEAPU8.subarray(at, module.HEAPU8.indexOf(0, at))).toString("utf8");
-    } finally {
-      module._free(pointer);
-    }
+  // As the page calls it: through the module's heap; `text`, when given, goes in as the
+  // request's "text", a file's bytes as they are.
+  const call = (request, bytes) => {
+    const text = module.kampfCall(JSON.stringify(request), bytes);
     const answer = JSON.parse(text);
     if (answer.error) throw new Error(answer.error);
     return answer;

@@ -18,9 +18,9 @@ rmSync(outDir, { recursive: true, force: true });
 mkdirSync(outDir, { recursive: true });
 
 const common = { bundle: true, format: "esm", target: "es2022", minify: true, legalComments: "none", logLevel: "warning" };
-await build({ ...common, entryPoints: { main: join(web, "src/main.ts"), worker: join(web, "src/worker.ts") }, outdir: outDir });
+await build({ ...common, entryPoints: { main: join(web, "src/main.ts"), worker: join(web, "src/worker.ts"), tisch: join(web, "src/table.ts") }, outdir: outDir });
 
-copyFileSync(join(web, "style.css"), join(outDir, "style.css"));
+for (const file of ["style.css", "tisch.html", "tisch.css"]) copyFileSync(join(web, file), join(outDir, file));
 // The short guide, docs/kurzanleitung.md, goes into the page as HTML: no script reads it later.
 const guide = markdownToHtml(readFileSync(join(root, "docs/kurzanleitung.md"), "utf8"));
 writeFileSync(join(outDir, "index.html"), readFileSync(join(web, "index.html"), "utf8").replace("<!--kurzanleitung-->", guide));

@@ -1,0 +1,183 @@
+#include "app/table_sharing.h"
+
+#include "app/fight_menu.h"
+#include "app/forecast_panel.h"
+#include "app/table_dice_dialog.h"
+#include "app/table_window.h"
+#include "app/tform1.h"
+#include "forecast/exact_odds.h"
+#include "platform/message_box.h"
+#include "tableserver/table_host.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+
+#ifndef KAMPF_SOURCE_DIR
+#define KAMPF_SOURCE_DIR "."
+#endif
+
+namespace kampf {
+
+TableSharing::TableSharing(TForm1& window, FightMenu& fightMenu)
+    : QObject(&window), window_(window), fightMenu_(fightMenu),
+      host_(std::make_unique<TableHost>(siteFolder())) {
+    share_ = fightMenu.menu().addAction(QStringLiteral("Spieltisch teilen…"));
+    share_->setObjectName(QStringLiteral("Spieltischteilen1"));
+    connect(share_, &QAction::triggered, this, [this] { share(); });
+    connect(&window_, &TForm1::fightChanged, this, [this] {
+        ++generation_;
+        publish();
+        askForecast();
+    });
+    connect(host_.get(), &TableHost::diceProposed, this, &TableSharing::fillDice);
+    // "Würfe dieser Runde" is a child of the main window: its coming is seen here.
+    window_.installEventFilter(this);
+    pool_.setMaxThreadCount(1);
+}
+
+TableSharing::~TableSharing() {
+    pool_.waitForDone();
+}
+
+std::filesystem::path TableSharing::siteFolder() {
+    const QByteArray given = qgetenv("KAMPF_TISCH_SEITE");
+    if (!given.isEmpty())
+        return given.toStdString();
+    const QDir installed(QCoreApplication::applicationDirPath() +
+                         QStringLiteral("/../share/kampfgenerator/web"));
+    if (installed.exists(QStringLiteral("tisch.html")))
+        return installed.absolutePath().toStdString();
+    return std::filesystem::path(KAMPF_SOURCE_DIR) / "build-web" / "site";
+}
+
+bool TableSharing::share() {
+    // Every interface, so that phones in the same network reach it; tests keep to loopback.
+    const QByteArray only = qgetenv("KAMPF_TISCH_ADRESSE");
+    const QHostAddress address =
+        only.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(QString::fromLatin1(only));
+    if (!host_->sharing() && !host_->start(TableHost::kDefaultPort, address)) {
+        messageBox(QStringLiteral("Der Spieltisch findet keinen freien Port ab %1.")
+                       .arg(TableHost::kDefaultPort),
+                   QStringLiteral("Fehler"), mb::OkCancel);
+        return false;
+    }
+    if (tableWindow_ == nullptr) {
+        tableWindow_ = new TableWindow(window_, *host_);
+        connect(tableWindow_, &TableWindow::optionsChanged, this, &TableSharing::followOptions);
+    }
+    tableWindow_->showSession();
+    followOptions();
+    publish();
+    tableWindow_->show();
+    tableWindow_->raise();
+    tableWindow_->activateWindow();
+    return true;
+}
+
+table::TableFrameInput TableSharing::frameInput() const {
+    table::TableFrameInput input;
+    input.session = window_.session();
+    input.rounds = window_.history().rounds();
+    if (const auto* line = window_.findChild<QLabel*>(QStringLiteral("Label64")))
+        input.roundLine = line->text().toStdString();
+    for (int n = 1; n <= 2; ++n)
+        input.damageTexts[static_cast<std::size_t>(n - 1)] =
+            window_.damageLabel(n)->text().toStdString();
+    if (host_->options().showForecast) {
+        const std::string reason = noForecastReason(fightMenu_.forecast().forecastInput());
+        if (forecastGeneration_ == generation_ && reason.empty())
+            input.forecast = forecast_;
+        input.forecastMessage = reason.empty() ? std::string(kForecastComputing) : reason;
+    }
+    return input;
+}
+
+void TableSharing::publish() {
+    if (host_->sharing())
+        host_->publish(frameInput());
+}
+
+void TableSharing::followOptions() {
+    if (tableWindow_ == nullptr)
+        return;
+    host_->setOptions(
+        {tableWindow_->opponentValues().isChecked(), tableWindow_->forecast().isChecked()});
+    publish();
+    askForecast();
+}
+
+void TableSharing::askForecast() {
+    if (!host_->sharing() || !host_->options().showForecast || forecastGeneration_ == generation_)
+        return;
+    const ForecastInput input = fightMenu_.forecast().forecastInput();
+    if (!noForecastReason(input).empty())
+        return;
+    const std::uint64_t generation = generation_;
+    pool_.clear(); // only the newest fight is worth computing
+    pool_.start([this, input, generation] {
+        std::optional<ForecastText> text;
+        try {
+            text = forecastText(computeExactOdds(input.fight), input);
+        } catch (const std::bad_alloc&) {
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, text, generation] {
+                if (generation != generation_)
+                    return;
+                forecast_ = text;
+                forecastGeneration_ = generation;
+                publish();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool TableSharing::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::ChildAdded) {
+        // Still being built: looked at once its constructor is done and its own loop runs.
+        QPointer<QObject> child = static_cast<QChildEvent*>(event)->child();
+        QTimer::singleShot(0, this, [this, child] { watchDiceDialog(child); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TableSharing::watchDiceDialog(QObject* child) {
+    auto* dialog = qobject_cast<TableDiceDialog*>(child);
+    if (dialog == nullptr || !dialog->isVisible())
+        return;
+    dice_ = dialog;
+    host_->openDice(window_.damageLabel(1)->text().toStdString(),
+                    window_.damageLabel(2)->text().toStdString());
+    connect(dialog, &QDialog::finished, this, [this] { host_->closeDice(); });
+    connect(dialog, &QObject::destroyed, this, [this] { host_->closeDice(); });
+}
+
+void TableSharing::fillDice(int, const QString& deviceName, const QList<int>& places,
+                            const QStringList& texts) {
+    if (dice_.isNull())
+        return;
+    const QString mark = QStringLiteral("Tisch: ") + deviceName;
+    const auto& fields = dice_->fields();
+    for (qsizetype i = 0; i < places.size() && i < texts.size(); ++i) {
+        const auto place = static_cast<std::size_t>(places[i]);
+        if (place >= fields.size())
+            continue;
+        fields[place]->setText(texts[i]);
+        fields[place]->setToolTip(mark);
+        fields[place]->setAccessibleDescription(mark);
+    }
+}
+
+TableSharing* addTableSharing(TForm1& window, FightMenu& fightMenu) {
+    return new TableSharing(window, fightMenu);
+}
+
+} // namespace kampf

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "shell/forecast_text.h"
+#include "table/table_view.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QThreadPool>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QMenu;
+
+namespace kampf {
+
+class FightMenu;
+class TableDiceDialog;
+class TableHost;
+class TableWindow;
+class TForm1;
+
+// "Kampf" → "Spieltisch teilen…": starts sharing the fight on the local network and shows the
+// window "Spieltisch". It hands the host the whole view whenever the fight changes (what the
+// window shows: the fight, the rounds, the round line, the damage texts and, while the players
+// may see it, the forecast, computed on its own thread so that no click waits), opens the
+// devices' dice while "Würfe dieser Runde" is open, and fills that dialog's fields with the
+// faces a device sends, each marked with the device's name.
+class TableSharing : public QObject {
+    Q_OBJECT
+
+public:
+    TableSharing(TForm1& window, FightMenu& fightMenu);
+    ~TableSharing() override;
+
+    QAction& shareAction() { return *share_; }
+    TableHost& host() { return *host_; }
+    // The window "Spieltisch", made when sharing first starts.
+    TableWindow* tableWindow() { return tableWindow_; }
+    // Starts sharing (if it does not run) and shows "Spieltisch"; false when no port was free.
+    bool share();
+    // The view as the window holds it now.
+    table::TableFrameInput frameInput() const;
+    // The folder of the built page: the installed copy, or the one built in the source tree.
+    static std::filesystem::path siteFolder();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct ForecastJob;
+
+    void publish();
+    void followOptions();
+    void askForecast();
+    void watchDiceDialog(QObject* child);
+    void fillDice(int fighter, const QString& deviceName, const QList<int>& places,
+                  const QStringList& texts);
+
+    TForm1& window_;
+    FightMenu& fightMenu_;
+    std::unique_ptr<TableHost> host_;
+    TableWindow* tableWindow_ = nullptr;
+    QAction* share_;
+    QPointer<TableDiceDialog> dice_;
+    // The forecast for the players, when they may see it: the newest one computed and the
+    // change of the fight it belongs to.
+    QThreadPool pool_;
+    std::uint64_t generation_ = 0;
+    std::optional<ForecastText> forecast_;
+    std::uint64_t forecastGeneration_ = 0;
+};
+
+// Adds "Spieltisch teilen…" at the end of the menu "Kampf"; the object belongs to the window.
+TableSharing* addTableSharing(TForm1& window, FightMenu& fightMenu);
+
+} // namespace kampf

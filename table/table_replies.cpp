@@ -1,0 +1,34 @@
+#include "table/table_replies.h"
+
+#include <nlohmann/json.hpp>
+
+namespace kampf::table {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string text(const Json& json) {
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+} // namespace
+
+std::string seatTakenText(int fighter) {
+    return "Für Kämpfer " + std::to_string(fighter) + " würfelt schon ein Gerät.";
+}
+
+std::string noticeFrame(std::string_view art, std::string_view message) {
+    return text({{"art", art}, {"meldung", message}});
+}
+
+std::string diceErrorFrame(std::uint32_t request, std::size_t field, std::string_view message) {
+    return text(
+        {{"art", "wuerfe_fehler"}, {"anfrage", request}, {"feld", field}, {"meldung", message}});
+}
+
+std::string deviceTokenFrame(std::string_view token, int fighter) {
+    return text({{"art", "geraet"}, {"token", token}, {"kaempfer", fighter}});
+}
+
+} // namespace kampf::table

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kampf::table {
+
+// What the host says to a device besides the view, each a small JSON object with an "art".
+// The texts are German, for the device's screen.
+
+inline constexpr std::string_view kWrongKey = "Dieser Tischcode gilt nicht (mehr).";
+inline constexpr std::string_view kWrongDevice =
+    "Dieses Gerät ist nicht mehr zugelassen. Bitte den Tisch neu öffnen.";
+inline constexpr std::string_view kLockedOut =
+    "Zu viele falsche Codes von dieser Adresse. Bitte in 10 Minuten wieder versuchen.";
+inline constexpr std::string_view kTooManyMessages = "Zu viele Nachrichten in kurzer Zeit.";
+inline constexpr std::string_view kJoinFirst = "Das Gerät muss zuerst dem Tisch beitreten.";
+inline constexpr std::string_view kTextOnly = "Dieser Tisch nimmt nur Textnachrichten an.";
+inline constexpr std::string_view kDenied = "Der Spielleiter hat das Würfeln nicht zugelassen.";
+inline constexpr std::string_view kRemoved = "Der Spielleiter hat dieses Gerät entfernt.";
+inline constexpr std::string_view kSharingEnded = "Der Spielleiter hat das Teilen beendet.";
+inline constexpr std::string_view kNoDiceAsked = "Gerade sind keine Würfe gefragt.";
+inline constexpr std::string_view kNotSeated = "Dieses Gerät würfelt für keinen Kämpfer.";
+inline constexpr std::string_view kDiceTaken = "Die Würfe sind beim Spielleiter.";
+inline constexpr std::string_view kAsked = "Die Anfrage ist beim Spielleiter.";
+// "Für Kämpfer 1 würfelt schon ein Gerät."
+std::string seatTakenText(int fighter);
+
+// {"art":art,"meldung":text}: "fehler" for a refused message, "abgelehnt" before the host
+// closes the connection, "bescheid" for news that changes nothing else.
+std::string noticeFrame(std::string_view art, std::string_view text);
+// {"art":"wuerfe_fehler","anfrage":n,"feld":i,"meldung":text}: a face the round's check
+// refused, `field` counted among the device's own fields.
+std::string diceErrorFrame(std::uint32_t request, std::size_t field, std::string_view text);
+// {"art":"geraet","token":token,"kaempfer":n}: the device's own token, sent once.
+std::string deviceTokenFrame(std::string_view token, int fighter);
+
+} // namespace kampf::table

@@ -1,0 +1,194 @@
+// "Spieltisch": sharing the fight with devices on the network (here on loopback only), a device
+// allowed to roll for fighter 1 filling the window's "Würfe dieser Runde", and the round that
+// follows being the core's round from those faces.
+#include "app/table_sharing.h"
+
+#include "app/fight_menu.h"
+#include "app/table_dice_dialog.h"
+#include "app/table_window.h"
+#include "engine/round.h"
+#include "table/table_message.h"
+#include "tableserver/table_host.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/tableserver/live_client.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTableWidget>
+
+namespace kampf::test {
+namespace {
+
+using Json = nlohmann::json;
+
+class TableSharingTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        qputenv("KAMPF_TISCH_ADRESSE", "127.0.0.1");
+        ProgramTest::SetUp();
+        sharing = window().findChild<TableSharing*>();
+        ASSERT_NE(sharing, nullptr);
+    }
+
+    void setUpFight() {
+        const std::array<const char*, 7> fields1{"Edit1", "Edit2", "Edit3", "Edit4",
+                                                 "Edit5", "Edit6", "Edit7"};
+        const std::array<const char*, 7> fields2{"Edit16", "Edit15", "Edit17", "Edit18",
+                                                 "Edit19", "Edit20", "Edit21"};
+        const std::array<int, 7> values1{30, 30, 4711, 9, 70, 70, 70};
+        const std::array<int, 7> values2{30, 30, 13, 8, 70, 70, 70};
+        for (std::size_t i = 0; i < 7; ++i) {
+            type(fields1[i], QString::number(values1[i]));
+            type(fields2[i], QString::number(values2[i]));
+        }
+        chooseWeapon("ListBox1", "Bihänder");
+        chooseWeapon("ListBox2", "Kurzschwert");
+        click("Button2");
+        click("Button5");
+    }
+
+    std::string viewerToken() {
+        return sharing->host().link("127.0.0.1").section('#', 1).toStdString();
+    }
+
+    TableSharing* sharing = nullptr;
+    MessageBoxRecorder recorder_;
+};
+
+TEST_F(TableSharingTest, TheMenuItemStandsLastAndNothingListensUntilItIsUsed) {
+    auto* menu = window().findChild<QMenu*>("Kampf1");
+    ASSERT_NE(menu, nullptr);
+    QAction* last = menu->actions().last();
+    EXPECT_EQ(last->text(), "Spieltisch teilen…");
+    EXPECT_EQ(last, &sharing->shareAction());
+    EXPECT_FALSE(sharing->host().sharing());
+    EXPECT_EQ(sharing->tableWindow(), nullptr);
+
+    last->trigger();
+    ASSERT_TRUE(sharing->host().sharing());
+    TableWindow* table = sharing->tableWindow();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->windowTitle(), "Spieltisch");
+    EXPECT_FALSE(table->isModal());
+    EXPECT_EQ(table->parentWidget(), &window());
+    EXPECT_TRUE(table->linkLabel().text().contains(
+        QStringLiteral(":%1/tisch.html#").arg(sharing->host().port())));
+    EXPECT_FALSE(table->linkLabel().text().contains('?'));
+    EXPECT_EQ(table->codeLabel().text(), sharing->host().tableCode());
+    EXPECT_FALSE(table->qrCode().pixmap().isNull());
+    EXPECT_EQ(table->opponentValues().text(), "Werte des Gegners zeigen");
+    EXPECT_EQ(table->forecast().text(), "Prognose zeigen");
+    EXPECT_EQ(table->stopButton().text(), "Teilen beenden");
+
+    LiveClient client(sharing->host().port());
+    ASSERT_TRUE(client.waitConnected());
+    QTest::mouseClick(&table->stopButton(), Qt::LeftButton);
+    EXPECT_FALSE(sharing->host().sharing());
+    EXPECT_TRUE(client.waitClosed());
+    EXPECT_FALSE(table->isVisible());
+}
+
+TEST_F(TableSharingTest, QrCodeHasItsModulesAndQuietZone) {
+    const QImage image = TableWindow::qrImage("http://192.168.1.20:47110/tisch.html#abc", 2);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), image.height());
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
+    // The finder pattern's corner module stands right after four modules of quiet zone.
+    EXPECT_EQ(image.pixelColor(8, 8), QColor(Qt::black));
+}
+
+TEST_F(TableSharingTest, ADeviceAllowedToRollFillsTheDialogAndTheRoundIsTheCoresRound) {
+    setUpFight();
+    sharing->shareAction().trigger();
+    TableWindow* table = sharing->tableWindow();
+    const quint16 port = sharing->host().port();
+
+    LiveClient watcher(port);
+    ASSERT_TRUE(watcher.waitConnected());
+    watcher.send(table::writeDeviceMessage(table::JoinMessage{viewerToken(), "Fernseher"}));
+    ASSERT_FALSE(watcher.waitFor("ansicht").is_null());
+
+    LiveClient anna(port);
+    ASSERT_TRUE(anna.waitConnected());
+    anna.send(table::writeDeviceMessage(
+        table::JoinMessage{sharing->host().tableCode().toStdString(), "Anna"}));
+    ASSERT_FALSE(anna.waitFor("ansicht").is_null());
+    anna.send(table::writeDeviceMessage(table::SeatRequestMessage{1}));
+
+    // The window asks the game master, who allows it.
+    QPushButton* allow = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (auto* button : table->findChildren<QPushButton*>())
+            if (button->text() == "Zulassen" && button->isVisible())
+                allow = button;
+        return allow != nullptr;
+    }));
+    EXPECT_EQ(allow->accessibleDescription(), "Anna möchte für Kämpfer 1 würfeln");
+    bool askedText = false;
+    for (auto* label : table->findChildren<QLabel*>())
+        askedText |= label->text() == "Anna möchte für Kämpfer 1 würfeln";
+    EXPECT_TRUE(askedText);
+    QTest::mouseClick(allow, Qt::LeftButton);
+    EXPECT_EQ(anna.waitFor("geraet")["kaempfer"], 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->deviceList().rowCount() == 2; }));
+    QStringList roles;
+    for (int row = 0; row < 2; ++row)
+        roles << table->deviceList().item(row, 0)->text() + ": " +
+                     table->deviceList().item(row, 1)->text();
+    EXPECT_EQ(roles, QStringList({"Fernseher: schaut zu", "Anna: würfelt für Kämpfer 1"}));
+
+    // A round from the table: Anna's phone gets fighter 1's dice and fills them in; the game
+    // master types fighter 2's and presses "OK".
+    const CombatSession before = window().session();
+    window().findChild<QAction*>("WuerfelvomTisch1")->trigger();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TableDiceDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        Json asked;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            asked = Json::parse(anna.received.last().toStdString());
+            return asked.contains("wuerfel");
+        }));
+        ASSERT_EQ(asked["wuerfel"]["felder"].size(), 4U);
+        EXPECT_EQ(asked["wuerfel"]["felder"][1]["name"], "Kämpfer 1: Schaden, 2. W6");
+        anna.send(table::writeDeviceMessage(table::DiceMessage{
+            asked["wuerfel"]["anfrage"].get<std::uint32_t>(), {"5", "6", "18", "7"}}));
+        EXPECT_FALSE(anna.waitFor("wuerfe_angenommen").is_null());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->fields()[4]->text() == "7"; }));
+        const std::vector<QString> filled{"5", "6", "", "18", "7", "", ""};
+        for (std::size_t i = 0; i < filled.size(); ++i) {
+            EXPECT_EQ(dialog->fields()[i]->text(), filled[i]) << i;
+            EXPECT_EQ(dialog->fields()[i]->toolTip(), filled[i].isEmpty() ? "" : "Tisch: Anna")
+                << i;
+        }
+        dialog->fields()[2]->setText("2");
+        dialog->fields()[5]->setText("9");
+        dialog->fields()[6]->setText("11");
+        QTest::mouseClick(dialog->findChild<QPushButton*>("OK"), Qt::LeftButton);
+    });
+    click("Button1");
+    ASSERT_TRUE(seen);
+
+    CombatSession expected = before;
+    playTableRound(expected, std::get<RoundDraw>(readTableFaces(
+                                 "2W6", "1W6", {"5", "6", "2", "18", "7", "9", "11"})));
+    EXPECT_EQ(window().session(), expected);
+    Json after;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        after = Json::parse(watcher.received.last().toStdString());
+        return after["runde"] == 1 && !after.contains("wuerfel");
+    }));
+    EXPECT_EQ(after["kaempferInfo"][0]["lp"], expected.fighter1.lp);
+    EXPECT_EQ(after["letzteRunde"]["zahlen"][4]["werte"], Json::array({18, 9}));
+    // Fighter 1's Erfolgswert Angriff is hidden from the viewer in every frame it got.
+    for (const QString& frame : watcher.received)
+        EXPECT_FALSE(frame.contains("4711"));
+    // Anna's phone rolls for fighter 1 and sees its values.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return anna.received.last().contains("4711"); }));
+}
+
+} // namespace
+} // namespace kampf::test

@@ -1,0 +1,317 @@
+// The players' page in "Tisch" mode: joins the game master's shared table by the token in the
+// link's fragment (or the short table code), shows the whole view the host sends, and lets a
+// device allowed to roll for a fighter send that fighter's dice. Every text of the fight, every
+// die's name and every check's message comes from the host; this page only shows them.
+
+interface FighterInfo { nummer: number; titel: string; name: string; lp: number; lpStart: number; ap: number; apStart: number; schaden?: string }
+interface NumberRow { titel: string; werte: (number | null)[] }
+interface DiceField { name: string; seiten: number }
+interface Forecast { meldung?: string; titel?: string; zeilen?: string[]; hinweise?: string[]; diagramm?: string; balken?: { label: string; anteil: number }[]; beschreibung?: string }
+export interface TableView {
+  art: "ansicht";
+  stand: number;
+  rolle: string;
+  kaempfer: number;
+  kaempferInfo: FighterInfo[];
+  runde: number;
+  rundenzeile: string;
+  letzteRunde: { runde: number; zahlen: NumberRow[]; saetze?: string[] } | null;
+  verlauf: { spalten: string[]; zeilen: string[][]; runden: number };
+  prognose?: Forecast;
+  wuerfel?: { anfrage: number; felder: DiceField[] };
+}
+type Reply =
+  | TableView
+  | { art: "abgelehnt" | "fehler" | "bescheid" | "wuerfe_angenommen"; meldung: string }
+  | { art: "wuerfe_fehler"; anfrage: number; feld: number; meldung: string }
+  | { art: "geraet"; token: string; kaempfer: number };
+
+const NAME_KEY = "kampfgenerator.tisch.name";
+const DEVICE_KEY = `kampfgenerator.tisch.geraet.${location.host}`;
+const TOKEN = /^[0-9a-f]{64}$/;
+
+function byId<T extends HTMLElement>(id: string): T {
+  const element = document.getElementById(id);
+  if (element === null) throw new Error(`#${id} fehlt`);
+  return element as T;
+}
+
+function element<K extends keyof HTMLElementTagNameMap>(tag: K, text?: string, className?: string): HTMLElementTagNameMap[K] {
+  const made = document.createElement(tag);
+  if (text !== undefined) made.textContent = text;
+  if (className !== undefined) made.className = className;
+  return made;
+}
+
+// A bar for LP or AP, read by a screen reader as its number of the start value.
+function bar(label: string, value: number, start: number): HTMLElement {
+  const row = element("div", undefined, "stat");
+  const caption = element("span", label, "stat-name");
+  const number = element("span", `${value}`, "stat-value");
+  const track = element("div", undefined, "stat-bar");
+  track.setAttribute("role", "meter");
+  track.setAttribute("aria-label", label);
+  track.setAttribute("aria-valuemin", "0");
+  track.setAttribute("aria-valuemax", String(Math.max(start, value, 1)));
+  track.setAttribute("aria-valuenow", String(value));
+  const fill = element("div", undefined, "stat-fill");
+  fill.style.width = `${Math.max(0, Math.min(100, (100 * value) / Math.max(start, value, 1)))}%`;
+  track.append(fill);
+  row.append(caption, number, track);
+  return row;
+}
+
+class TablePage {
+  private socket: WebSocket | null = null;
+  private retry = 0;
+  private retryTimer: number | undefined;
+  private viewerKey: string;
+  private deviceToken: string | null;
+  private name: string;
+  private view: TableView | null = null;
+  private diceRequest = 0;
+  private closedForGood = false;
+
+  constructor() {
+    const fragment = decodeURIComponent(location.hash.slice(1));
+    this.viewerKey = TOKEN.test(fragment) ? fragment : "";
+    this.deviceToken = localStorage.getItem(DEVICE_KEY);
+    this.name = localStorage.getItem(NAME_KEY) ?? "";
+    byId<HTMLFormElement>("join").addEventListener("submit", (event) => { event.preventDefault(); this.joinFromForm(); });
+    byId<HTMLFormElement>("diceForm").addEventListener("submit", (event) => { event.preventDefault(); this.sendDice(); });
+    for (const button of byId("seat").querySelectorAll<HTMLButtonElement>("button[data-fighter]"))
+      button.addEventListener("click", () => this.send({ art: "wuerfeln", kaempfer: Number(button.dataset.fighter) }));
+    // A phone that wakes up or finds its Wi-Fi again joins at once instead of waiting.
+    document.addEventListener("visibilitychange", () => { if (document.visibilityState === "visible") this.reconnectNow(); });
+    window.addEventListener("online", () => this.reconnectNow());
+    window.addEventListener("pageshow", () => this.reconnectNow());
+    if (this.name === "" || (this.viewerKey === "" && this.deviceToken === null)) this.showJoinForm();
+    else this.connect();
+  }
+
+  private showJoinForm(message?: string): void {
+    byId("join").hidden = false;
+    byId<HTMLInputElement>("joinName").value = this.name;
+    const needsCode = this.viewerKey === "" && this.deviceToken === null;
+    byId("joinCode").hidden = !needsCode;
+    byId("joinCodeLabel").hidden = !needsCode;
+    this.status(message ?? "Nicht verbunden");
+    byId<HTMLInputElement>(this.name === "" ? "joinName" : "joinCode").focus();
+  }
+
+  private joinFromForm(): void {
+    const name = byId<HTMLInputElement>("joinName").value.trim();
+    if (name === "") return;
+    const code = byId<HTMLInputElement>("joinCode").value.toUpperCase().replace(/[\s-]/g, "");
+    if (code !== "") this.viewerKey = code;
+    if (this.viewerKey === "" && this.deviceToken === null) return;
+    this.name = name;
+    localStorage.setItem(NAME_KEY, name);
+    byId("join").hidden = true;
+    this.closedForGood = false;
+    this.connect();
+  }
+
+  private status(text: string): void {
+    const status = byId("status");
+    if (status.textContent !== text) status.textContent = text;
+  }
+
+  private connect(): void {
+    if (this.socket !== null && this.socket.readyState <= WebSocket.OPEN) return;
+    clearTimeout(this.retryTimer);
+    const scheme = location.protocol === "https:" ? "wss" : "ws";
+    const socket = new WebSocket(`${scheme}://${location.host}/tisch`);
+    this.socket = socket;
+    this.status("Verbindet …");
+    socket.addEventListener("open", () => {
+      this.retry = 0;
+      if (this.deviceToken !== null) this.send({ art: "zurueckkehren", geraet: this.deviceToken, name: this.name });
+      else this.send({ art: "beitreten", tisch: this.viewerKey, name: this.name });
+    });
+    socket.addEventListener("message", (event: MessageEvent<string>) => this.receive(JSON.parse(event.data) as Reply));
+    socket.addEventListener("close", () => {
+      if (this.socket !== socket) return;
+      this.socket = null;
+      if (this.closedForGood) return;
+      this.status("Verbindung unterbrochen – verbindet neu …");
+      const delay = Math.min(5000, 500 * 2 ** this.retry++);
+      this.retryTimer = window.setTimeout(() => this.connect(), delay);
+    });
+  }
+
+  private reconnectNow(): void {
+    if (this.closedForGood || this.name === "") return;
+    if (this.socket === null) { this.retry = 0; this.connect(); }
+  }
+
+  private send(message: object): void {
+    if (this.socket?.readyState === WebSocket.OPEN) this.socket.send(JSON.stringify(message));
+  }
+
+  private receive(reply: Reply): void {
+    switch (reply.art) {
+      case "ansicht": this.show(reply); break;
+      case "geraet":
+        this.deviceToken = reply.token;
+        localStorage.setItem(DEVICE_KEY, reply.token);
+        byId("seatMessage").textContent = "";
+        break;
+      case "bescheid": byId("seatMessage").textContent = reply.meldung; break;
+      case "fehler": byId("diceMessage").textContent = reply.meldung; break;
+      case "wuerfe_angenommen": byId("diceMessage").textContent = reply.meldung; break;
+      case "wuerfe_fehler": {
+        byId("diceMessage").textContent = reply.meldung;
+        const field = byId("diceFields").querySelectorAll<HTMLInputElement>("input")[reply.feld];
+        field?.focus();
+        field?.select();
+        break;
+      }
+      case "abgelehnt": this.refused(reply.meldung); break;
+    }
+  }
+
+  private refused(message: string): void {
+    if (this.deviceToken !== null && this.view === null) {
+      // The seat is gone (removed, or a new session): on as a viewer, if the link allows.
+      this.deviceToken = null;
+      localStorage.removeItem(DEVICE_KEY);
+      if (this.viewerKey !== "") { this.status(message); return; }
+    }
+    // The key did not open the table (an old link, a mistyped code): the form asks for a code.
+    this.viewerKey = "";
+    this.closedForGood = true;
+    this.socket?.close();
+    this.showJoinForm(message);
+  }
+
+  private show(view: TableView): void {
+    if (this.view !== null && view.stand < this.view.stand && view.kaempfer === this.view.kaempfer) return;
+    this.view = view;
+    this.status("Verbunden");
+    byId("role").textContent = `${this.name}: ${view.rolle}`;
+    this.showFighters(view);
+    this.showRound(view);
+    this.showDice(view);
+    byId("seat").hidden = view.kaempfer !== 0;
+    this.showForecast(view.prognose);
+    this.showLog(view);
+    document.body.dataset.stand = String(view.stand);
+  }
+
+  private showFighters(view: TableView): void {
+    const cards = view.kaempferInfo.map((fighter) => {
+      const card = element("article", undefined, "fighter");
+      const title = fighter.name === "" ? fighter.titel : `${fighter.name} (${fighter.titel})`;
+      const heading = element("h2", title);
+      heading.id = `fighter${fighter.nummer}-title`;
+      card.setAttribute("aria-labelledby", heading.id);
+      card.append(heading, bar(`${fighter.titel}: LP`, fighter.lp, fighter.lpStart), bar(`${fighter.titel}: AP`, fighter.ap, fighter.apStart));
+      const statNames = card.querySelectorAll(".stat-name");
+      statNames[0].textContent = "LP";
+      statNames[1].textContent = "AP";
+      if (fighter.schaden !== undefined) card.append(element("p", `Schaden: ${fighter.schaden}`, "damage"));
+      return card;
+    });
+    byId("fighters").replaceChildren(...cards);
+  }
+
+  private showRound(view: TableView): void {
+    byId("roundLine").textContent = view.rundenzeile;
+    const last = view.letzteRunde;
+    const table = element("table", undefined, "numbers");
+    if (last !== null) {
+      const head = element("tr");
+      head.append(element("td"), ...view.kaempferInfo.map((f) => {
+        const th = element("th", f.name === "" ? f.titel : f.name);
+        th.scope = "col";
+        return th;
+      }));
+      table.append(element("thead"));
+      table.tHead?.append(head);
+      const body = element("tbody");
+      for (const row of last.zahlen) {
+        const tr = element("tr");
+        const th = element("th", row.titel);
+        th.scope = "row";
+        tr.append(th, ...row.werte.map((value) => {
+          const td = element("td", value === null ? "–" : String(value));
+          if (value === null) td.setAttribute("aria-label", "verborgen");
+          return td;
+        }));
+        body.append(tr);
+      }
+      table.append(body);
+    }
+    byId("roundNumbers").replaceChildren(...(last === null ? [] : [table]));
+    byId("sentences").replaceChildren(...(last?.saetze ?? []).map((s) => element("p", s)));
+  }
+
+  private showDice(view: TableView): void {
+    const dice = view.wuerfel;
+    byId("dice").hidden = dice === undefined;
+    if (dice === undefined) { this.diceRequest = 0; return; }
+    if (dice.anfrage === this.diceRequest) return; // what was typed stays
+    this.diceRequest = dice.anfrage;
+    byId("diceMessage").textContent = "";
+    byId("diceFields").replaceChildren(...dice.felder.map((field, i) => {
+      const row = element("div", undefined, "die");
+      const input = element("input");
+      input.id = `die${i}`;
+      input.type = "text";
+      input.inputMode = "numeric";
+      input.autocomplete = "off";
+      input.maxLength = 12;
+      const label = element("label", `${field.name}:`);
+      label.htmlFor = input.id;
+      row.append(label, input);
+      return row;
+    }));
+    byId("diceFields").querySelector<HTMLInputElement>("input")?.focus();
+  }
+
+  private sendDice(): void {
+    const texts = [...byId("diceFields").querySelectorAll<HTMLInputElement>("input")].map((input) => input.value);
+    if (this.diceRequest === 0 || texts.length === 0) return;
+    this.send({ art: "wuerfe", anfrage: this.diceRequest, felder: texts });
+  }
+
+  private showForecast(forecast: Forecast | undefined): void {
+    byId("forecast").hidden = forecast === undefined;
+    if (forecast === undefined) return;
+    const lines = forecast.meldung !== undefined ? [forecast.meldung] : [...(forecast.zeilen ?? []), ...(forecast.hinweise ?? [])];
+    byId("forecastLines").replaceChildren(...lines.map((line) => element("p", line)));
+    const bars = forecast.balken ?? [];
+    byId("forecastChart").hidden = bars.length === 0;
+    byId("forecastCaption").textContent = forecast.diagramm ?? "";
+    byId("forecastDescription").textContent = forecast.beschreibung ?? "";
+    const top = Math.max(...bars.map((b) => b.anteil), 0.0001);
+    byId("forecastBars").replaceChildren(...bars.map((b) => {
+      const column = element("div", undefined, "bar");
+      column.style.height = `${(100 * b.anteil) / top}%`;
+      column.title = b.label;
+      return column;
+    }));
+  }
+
+  private showLog(view: TableView): void {
+    const table = byId<HTMLTableElement>("logTable");
+    const head = element("thead");
+    const headRow = element("tr");
+    headRow.append(...view.verlauf.spalten.map((heading) => {
+      const th = element("th", heading);
+      th.scope = "col";
+      return th;
+    }));
+    head.append(headRow);
+    const body = element("tbody");
+    for (const row of [...view.verlauf.zeilen].reverse()) {
+      const tr = element("tr");
+      tr.append(...row.map((cell) => element("td", cell)));
+      body.append(tr);
+    }
+    table.replaceChildren(head, body);
+  }
+}
+
+new TablePage();
