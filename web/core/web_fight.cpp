@@ -116,10 +116,13 @@ Json WebFight::handle(const Json& request) {
             return log();
         if (op == "forecastInput")
             return forecastInput();
-        if (op == "recoveryCopy")
-            return {{"keep", desk_.recoveryCopy().keep},
-                    {"text", writeFightFile(desk_.savedFight())},
+        if (op == "recoveryCopy") {
+            // A long fight's text is megabytes: it is written only for a copy that is kept.
+            const bool keep = desk_.recoveryCopy().keep;
+            return {{"keep", keep},
+                    {"text", keep ? writeFightFile(desk_.savedFight()) : std::string()},
                     {"fileName", desk_.view().fileName}};
+        }
         if (op == "setRoster")
             return setRoster(request);
         if (op == "rosterText")

@@ -226,6 +226,7 @@ async function start(): Promise<void> {
   document.documentElement.dataset.ready = "true";
   // Leaving the page writes a copy that is still due.
   addEventListener("pagehide", () => page.copies.writeNow());
+  addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") page.copies.writeNow(); });
   await page.startUp();
 }
 

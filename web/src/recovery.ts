@@ -9,22 +9,29 @@ type Send = () => Promise<void>;
 export class RecoveryCopies {
   readonly tab = crypto.randomUUID();
   private isDue = false;
+  // How long the last copy took to make and hand over, in ms.
+  private cost = 0;
   private offered: Copy | null = null;
 
   constructor(private readonly core: Core, readonly storage: Storage | null) {}
 
   // The desk decided about the copy. The copy is the whole fight as text, which grows with
   // every round: it is written right after the change has been painted, not inside the click.
+  // A copy that takes long to make (a fight of many thousand rounds) waits until the clicks
+  // pause, so that it never stands between a click and its frame; leaving the page writes it.
   due(): void {
     if (this.isDue) return;
     this.isDue = true;
-    requestAnimationFrame(() => setTimeout(() => this.writeNow(), 0));
+    const pause = this.cost > 50 ? Math.min(5000, 10 * this.cost) : 0;
+    requestAnimationFrame(() => setTimeout(() => this.writeNow(), pause));
   }
 
   writeNow(): void {
     if (!this.isDue || this.storage === null) return;
     this.isDue = false;
+    const start = performance.now();
     const copy = this.core.recoveryCopy();
+    this.cost = performance.now() - start;
     // Storage full or switched off: the page goes on without a copy.
     const written = copy.keep
       ? this.storage.putCopy({ tab: this.tab, text: copy.text, fileName: copy.fileName, time: Date.now() })
