@@ -95,7 +95,7 @@ TableWindow::TableWindow(QWidget& owner, TableHost& host) : QDialog(&owner), hos
         if (sharing)
             showSession();
     });
-    resize(560, 520);
+    resize(660, 540);
 }
 
 void TableWindow::showSession() {

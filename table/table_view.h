@@ -44,7 +44,7 @@ struct DiceRequest {
 };
 
 // How many of the newest rounds a frame carries of the log.
-inline constexpr std::size_t kFrameLogRounds = 30;
+inline constexpr std::size_t kFrameLogRounds = 12;
 
 // The whole view for one kind of device, as the JSON text of one frame: `fighter` 0 for a
 // viewer, 1 or 2 for the device rolling for that fighter. A value the options hide is not put

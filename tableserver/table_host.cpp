@@ -161,30 +161,40 @@ void TableHost::publish(const TableFrameInput& input) {
     input_.rounds = rounds_;
     if (!sharing())
         return;
-    rebuildFrames();
-    sendToAll();
+    scheduleSend();
 }
 
 void TableHost::setOptions(const TableOptions& options) {
     if (options == options_)
         return;
     options_ = options;
-    rebuildFrames();
-    sendToAll();
+    scheduleSend();
 }
 
 void TableHost::openDice(const std::string& codeText1, const std::string& codeText2) {
     dice_ = DiceRequest{++diceNumber_, codeText1, codeText2};
-    rebuildFrames();
-    sendToAll();
+    scheduleSend();
 }
 
 void TableHost::closeDice() {
     if (!dice_)
         return;
     dice_.reset();
-    rebuildFrames();
-    sendToAll();
+    scheduleSend();
+}
+
+void TableHost::scheduleSend() {
+    if (dirty_)
+        return;
+    dirty_ = true;
+    // Built and sent once the window's event is done: changes that come together (the dice
+    // dialog closing, then the round) make one frame, and the click does not wait for it.
+    QTimer::singleShot(0, this, [this] {
+        if (!dirty_)
+            return;
+        rebuildFrames();
+        sendToAll();
+    });
 }
 
 void TableHost::dropConnections() {
@@ -418,6 +428,7 @@ void TableHost::closeConnection(QWebSocket* socket) {
 }
 
 void TableHost::rebuildFrames() {
+    dirty_ = false;
     ++serial_;
     const std::array<std::string, 3> frames = tableFrames(input_, options_, dice_, serial_);
     // Turned into Qt's text once, not once for each device.
@@ -429,6 +440,8 @@ void TableHost::sendView(Connection& connection) {
     const DeviceEntry* device = registry_.find(connection.device);
     if (device == nullptr)
         return;
+    if (dirty_)
+        rebuildFrames(); // a device that joins right now gets the newest view at once
     // A device that has not taken what it got so far gets the newest frame once it has.
     if (connection.socket->bytesToWrite() >= kBacklogLimit) {
         connection.frameWaiting = true;

@@ -94,7 +94,7 @@ public:
     int liveConnections() const { return static_cast<int>(connections_.size()); }
     int pageConnections() const;
     // The "stand" of the newest frames.
-    std::uint64_t serial() const { return serial_; }
+    std::uint64_t serial() const { return serial_ + (dirty_ ? 1 : 0); }
     // Frames sent so far, for tests and figures.
     std::uint64_t framesSent() const { return framesSent_; }
 
@@ -129,6 +129,7 @@ private:
     void sendView(Connection& connection);
     void sendText(Connection& connection, const std::string& text);
     void rebuildFrames();
+    void scheduleSend();
     void sendToAll();
     void checkConnections();
     Connection* connectionOf(table::DeviceId id);
@@ -151,6 +152,7 @@ private:
     // The frame for viewers, for fighter 1's and for fighter 2's device.
     std::array<QString, 3> frames_;
     std::uint64_t serial_ = 0;
+    bool dirty_ = false; // the frames are older than what was handed in
     std::uint64_t framesSent_ = 0;
 };
 

@@ -129,6 +129,9 @@ TEST_F(TableSharingTest, ADeviceAllowedToRollFillsTheDialogAndTheRoundIsTheCores
     for (auto* label : table->findChildren<QLabel*>())
         askedText |= label->text() == "Anna möchte für Kämpfer 1 würfeln";
     EXPECT_TRUE(askedText);
+    // The README's picture of the window, when asked for.
+    if (const QByteArray folder = qgetenv("KAMPF_SCREENSHOTS"); !folder.isEmpty())
+        table->grab().save(QString::fromLocal8Bit(folder) + "/spieltisch.png");
     QTest::mouseClick(allow, Qt::LeftButton);
     EXPECT_EQ(anna.waitFor("geraet")["kaempfer"], 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return table->deviceList().rowCount() == 2; }));

@@ -91,7 +91,7 @@ TEST_F(Frame, ShowsBothFightersTheLastRoundAndTheNewestLog) {
     const Json& log = frame["verlauf"];
     EXPECT_EQ(log["runden"], 35);
     ASSERT_EQ(log["zeilen"].size(), kFrameLogRounds);
-    EXPECT_EQ(log["zeilen"][0][0], "6");
+    EXPECT_EQ(log["zeilen"][0][0], std::to_string(35 - kFrameLogRounds + 1));
     EXPECT_EQ(log["spalten"].size(), 31U);
     EXPECT_EQ(log["zeilen"].back()[28], "Tisch");
     EXPECT_FALSE(frame.contains("prognose"));
