@@ -99,9 +99,7 @@ TableWindow::TableWindow(QWidget& owner, TableHost& host) : QDialog(&owner), hos
 }
 
 void TableWindow::showSession() {
-    const QStringList addresses = TableHost::ownAddresses();
-    const QString link =
-        host_.link(addresses.isEmpty() ? QStringLiteral("127.0.0.1") : addresses.first());
+    const QString link = host_.link(host_.linkHost());
     link_->setText(link);
     link_->setAccessibleName(link);
     qr_->setPixmap(QPixmap::fromImage(qrImage(link, 4)));

@@ -51,6 +51,10 @@ bool PageServer::isListening() const {
     return server_->isListening();
 }
 
+QHostAddress PageServer::address() const {
+    return server_->serverAddress();
+}
+
 quint16 PageServer::port() const {
     return server_->serverPort();
 }

@@ -42,6 +42,7 @@ public:
     void close();
     bool isListening() const;
     quint16 port() const;
+    QHostAddress address() const;
     // A test may shorten the time a head may take.
     void setHeadTimeout(std::chrono::milliseconds timeout) { headTimeout_ = timeout; }
     // Connections waiting for or being answered (not those handed on).

@@ -127,6 +127,15 @@ QString TableHost::link(const QString& host) const {
         .arg(QString::fromStdString(registry_.viewerToken()));
 }
 
+QString TableHost::linkHost() const {
+    const QHostAddress bound = pages_->address();
+    if (bound != QHostAddress::Any && bound != QHostAddress::AnyIPv4 &&
+        bound != QHostAddress::AnyIPv6)
+        return bound.toString();
+    const QStringList addresses = ownAddresses();
+    return addresses.isEmpty() ? QStringLiteral("127.0.0.1") : addresses.first();
+}
+
 QString TableHost::tableCode() const {
     return QString::fromStdString(registry_.tableCode());
 }

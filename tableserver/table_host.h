@@ -65,6 +65,9 @@ public:
     // at `host` (a LAN address of this computer).
     QString link(const QString& host) const;
     QString tableCode() const;
+    // The address phones reach this computer at: the one the host listens on, or the first
+    // LAN address when it listens on every interface.
+    QString linkHost() const;
     // The LAN addresses this computer has, IPv4 first, loopback last.
     static QStringList ownAddresses();
 

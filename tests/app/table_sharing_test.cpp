@@ -72,8 +72,8 @@ TEST_F(TableSharingTest, TheMenuItemStandsLastAndNothingListensUntilItIsUsed) {
     EXPECT_EQ(table->windowTitle(), "Spieltisch");
     EXPECT_FALSE(table->isModal());
     EXPECT_EQ(table->parentWidget(), &window());
-    EXPECT_TRUE(table->linkLabel().text().contains(
-        QStringLiteral(":%1/tisch.html#").arg(sharing->host().port())));
+    EXPECT_TRUE(table->linkLabel().text().startsWith(
+        QStringLiteral("http://127.0.0.1:%1/tisch.html#").arg(sharing->host().port())));
     EXPECT_FALSE(table->linkLabel().text().contains('?'));
     EXPECT_EQ(table->codeLabel().text(), sharing->host().tableCode());
     EXPECT_FALSE(table->qrCode().pixmap().isNull());
