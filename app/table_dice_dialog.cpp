@@ -2,6 +2,7 @@
 
 #include "app/desk_front.h"
 #include "platform/application.h"
+#include "shell/dialog_texts.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -24,11 +25,10 @@ TableDiceDialog::TableDiceDialog(QWidget& owner, const std::vector<TableDie>& di
                                  DeskFront& front)
     : QDialog(&owner), front_(front) {
     setObjectName(QStringLiteral("WuerfeDieserRunde"));
-    setWindowTitle(QStringLiteral("Würfe dieser Runde"));
+    setWindowTitle(toQString(kTableDiceTitle));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    auto* hint = new QLabel(
-        QStringLiteral("Was die Würfel am Tisch zeigen, in der Reihenfolge der Runde:"), this);
+    auto* hint = new QLabel(toQString(kTableDiceHint), this);
     layout->addWidget(hint);
     auto* form = new QFormLayout;
     for (std::size_t i = 0; i < dice.size(); ++i) {
