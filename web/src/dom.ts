@@ -14,8 +14,8 @@ export function paragraphs(lines: string[]): HTMLParagraphElement[] {
   });
 }
 
-// A table's head and body from texts.
-export function fillTable(table: HTMLTableElement, headings: string[], rows: string[][]): void {
+// A table's head row of column headings.
+export function tableHead(headings: string[]): HTMLTableSectionElement {
   const head = document.createElement("thead");
   const headRow = head.insertRow();
   for (const heading of headings) {
@@ -24,6 +24,12 @@ export function fillTable(table: HTMLTableElement, headings: string[], rows: str
     th.textContent = heading;
     headRow.append(th);
   }
+  return head;
+}
+
+// A table's head and body from texts.
+export function fillTable(table: HTMLTableElement, headings: string[], rows: string[][]): void {
+  const head = tableHead(headings);
   const body = document.createElement("tbody");
   for (const row of rows) {
     const tr = body.insertRow();

@@ -2,7 +2,7 @@
 // window's roster file. The menu "Kämpfer" inserts them; the list renames, deletes, exports
 // and imports.
 import { Catalogue, Core, Fighter } from "./core.js";
-import { byId, closable, download, raise } from "./dom.js";
+import { byId, closable, download, raise, tableHead } from "./dom.js";
 
 type Send = (request: { op: string; [key: string]: unknown }) => Promise<void>;
 
@@ -55,14 +55,7 @@ export class RosterList {
   }
 
   private fillTable(headings: string[], rows: string[][]): void {
-    const head = document.createElement("thead");
-    const headRow = head.insertRow();
-    for (const heading of headings) {
-      const th = document.createElement("th");
-      th.scope = "col";
-      th.textContent = heading;
-      headRow.append(th);
-    }
+    const head = tableHead(headings);
     const body = document.createElement("tbody");
     for (const row of rows) {
       const tr = body.insertRow();
