@@ -3,9 +3,10 @@
 //
 // A fight of N rounds with a billion LP on each side, a round from the table every tenth
 // round and a take-over every thousandth. First the file alone (plain C++): bytes, bytes per
-// round, writing and reading, median of a few runs. Then the whole program, offscreen, given
-// that fight: each timed click plays one round and waits until the copy is on disk; the round
-// is then taken back untimed, so that every click comes after the same number of rounds.
+// round, writing and reading, median of a few runs. Then the whole program, offscreen, opens
+// the file as the user does, until the fight is painted; then each timed click plays one round
+// and waits until the copy is on disk; the round is then taken back untimed, so that every
+// click comes after the same number of rounds.
 //
 // Usage: fight_file_bench [ROUNDS] [CLICKS]   (100000 and 10 unless given)
 
@@ -132,9 +133,18 @@ int main(int argc, char** argv) {
             file.write(QByteArray::fromStdString(text)) != static_cast<qint64>(text.size()))
             return 1;
     }
-    if (!program.fightFiles().open(path))
-        return 1;
+    // Opened five times, each until the window has painted the fight.
+    std::vector<double> opens;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = Clock::now();
+        if (!program.fightFiles().open(path))
+            return 1;
+        QCoreApplication::processEvents();
+        opens.push_back(msSince(start));
+    }
     QFile::remove(path);
+    std::printf("the program opening the file until it is painted: %.1f ms   [median of 5]\n",
+                bench::median(opens));
     program.fightFiles().flushRecoveryCopy();
     auto* button = program.Form1().findChild<QPushButton*>(QStringLiteral("Button1"));
     std::vector<double> clickOnly;
