@@ -82,14 +82,7 @@ bool TableSharing::share() {
 }
 
 table::TableFrameInput TableSharing::frameInput() const {
-    table::TableFrameInput input;
-    input.session = window_.session();
-    input.rounds = window_.history().rounds();
-    if (const auto* line = window_.findChild<QLabel*>(QStringLiteral("Label64")))
-        input.roundLine = line->text().toStdString();
-    for (int n = 1; n <= 2; ++n)
-        input.damageTexts[static_cast<std::size_t>(n - 1)] =
-            window_.damageLabel(n)->text().toStdString();
+    table::TableFrameInput input = table::frameInput(window_.desk());
     if (host_->options().showForecast) {
         const std::string reason = noForecastReason(fightMenu_.forecast().forecastInput());
         if (forecastGeneration_ == generation_ && reason.empty())

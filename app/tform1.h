@@ -71,6 +71,7 @@ public:
     // The fight as the desk holds it, for the windows beside this one and for checks from
     // outside: the rounds of the current fight (oldest first), the fight as it stands, whether
     // a panel counts as taken over, and whether "Würfel vom Tisch" is on.
+    const Desk& desk() const { return front_.desk(); }
     const FightHistory& history() const { return front_.desk().history(); }
     const CombatSession& session() const { return front_.desk().session(); }
     bool takenOver(int fighterNumber) const;

@@ -187,4 +187,14 @@ std::string tableFrame(const TableFrameInput& input, const TableOptions& options
     return tableFrames(input, options, dice, serial)[static_cast<std::size_t>(fighter)];
 }
 
+TableFrameInput frameInput(const Desk& desk) {
+    const DeskView view = desk.view();
+    TableFrameInput input;
+    input.session = desk.session();
+    input.rounds = desk.history().rounds();
+    input.roundLine = view.roundLine;
+    input.damageTexts = view.damageTexts;
+    return input;
+}
+
 } // namespace kampf::table

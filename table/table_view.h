@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk/desk.h"
 #include "engine/combat_state.h"
 #include "engine/fight_history.h"
 #include "shell/forecast_text.h"
@@ -13,8 +14,8 @@
 
 namespace kampf::table {
 
-// What the window (and later the desk) has of the fight, handed to the table whenever it
-// changes. Plain pieces, read while the frames are built and not kept.
+// What the desk has of the fight, handed to the table whenever it changes. Plain pieces, read
+// while the frames are built and not kept.
 struct TableFrameInput {
     CombatSession session;               // the fight as it stands
     std::span<const PlayedRound> rounds; // the rounds of the fight, oldest first
@@ -26,6 +27,10 @@ struct TableFrameInput {
     std::optional<ForecastText> forecast;
     std::string forecastMessage;
 };
+
+// The fight as the desk holds it now: the fight, its rounds, the round line and the damage
+// texts. The forecast and the names are the caller's to add; the rounds point into the desk.
+TableFrameInput frameInput(const Desk& desk);
 
 // What the game master lets the players see ("Werte des Gegners zeigen", "Prognose zeigen").
 struct TableOptions {
