@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -42,6 +43,19 @@ inline long long monotonicNanoseconds() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
+inline void copyFile(const char* from, const char* to) {
+    std::FILE* in = std::fopen(from, "r");
+    std::FILE* out = std::fopen(to, "w");
+    char buffer[4096];
+    for (std::size_t n = 0; in != nullptr && out != nullptr &&
+                            (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+        std::fwrite(buffer, 1, n, out);
+    if (in != nullptr)
+        std::fclose(in);
+    if (out != nullptr)
+        std::fclose(out);
+}
+
 class FirstFrameProbe : public QObject {
 public:
     FirstFrameProbe() { QCoreApplication::instance()->installEventFilter(this); }
@@ -57,6 +71,9 @@ protected:
                 std::printf("first_frame_ns=%lld peak_rss_kib=%ld\n", monotonicNanoseconds(),
                             peakResidentKiB());
                 std::fflush(stdout);
+                // For finding where the memory goes: the process's mappings at the first frame.
+                if (const char* copy = std::getenv("KAMPF_PROBE_SMAPS"))
+                    copyFile("/proc/self/smaps", copy);
                 QCoreApplication::quit();
             });
         }

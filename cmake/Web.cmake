@@ -8,7 +8,7 @@ endif()
 # Every object small and with exceptions: the floors throw and catch them across libraries.
 # Objects are LLVM bitcode (-flto), so the module's link drops what no request reaches across
 # the libraries; with emmalloc in place of the default allocator that is a sixth of the download.
-add_compile_options(-Os -fexceptions -flto)
+add_compile_options(-Os -fwasm-exceptions -flto)
 
 # emcc's JavaScript optimizer, run at the link, needs acorn from Debian's node-acorn; a Node that
 # is not Debian's own does not look in Debian's folder of Node modules. Every link is handed the

@@ -3,16 +3,22 @@
 import type { Job } from "./worker.js";
 
 export class Background {
-  private readonly worker = new Worker(new URL("worker.js", import.meta.url), { type: "module" });
+  // Started with the first question, so that its own copy of the core is not compiled while
+  // the page starts.
+  private started?: Worker;
   private asked = 0;
   private readonly newest = new Map<string, number>();
   private readonly waiting = new Map<number, (answer: unknown) => void>();
 
-  constructor() {
-    this.worker.addEventListener("message", (event: MessageEvent<{ asked: number; answer: unknown }>) => {
-      this.waiting.get(event.data.asked)?.(event.data.answer);
-      this.waiting.delete(event.data.asked);
-    });
+  private get worker(): Worker {
+    if (this.started === undefined) {
+      this.started = new Worker(new URL("worker.js", import.meta.url), { type: "module" });
+      this.started.addEventListener("message", (event: MessageEvent<{ asked: number; answer: unknown }>) => {
+        this.waiting.get(event.data.asked)?.(event.data.answer);
+        this.waiting.delete(event.data.asked);
+      });
+    }
+    return this.started;
   }
 
   // Resolves with the answer, or never when a newer question of the same key came meanwhile.

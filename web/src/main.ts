@@ -219,11 +219,20 @@ function randomSeed(): string {
   return crypto.getRandomValues(new BigUint64Array(1))[0].toString();
 }
 
+// The service worker fetches every file of the page again for use offline; it is registered
+// once the page is usable, so that it does not compete with the page's own start.
+function registerServiceWorker(): void {
+  if ("serviceWorker" in navigator && location.protocol !== "file:") {
+    navigator.serviceWorker.register("sw.js").catch(() => undefined);
+  }
+}
+
 async function start(): Promise<void> {
   const [core, storage] = await Promise.all([Core.load(), Storage.open()]);
   const page = new Page(core, core.catalogue(), storage);
   byId("main").setAttribute("aria-busy", "false");
   document.documentElement.dataset.ready = "true";
+  registerServiceWorker();
   // Leaving the page writes a copy that is still due.
   addEventListener("pagehide", () => page.copies.writeNow());
   addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") page.copies.writeNow(); });
@@ -231,7 +240,3 @@ async function start(): Promise<void> {
 }
 
 void start();
-
-if ("serviceWorker" in navigator && location.protocol !== "file:") {
-  navigator.serviceWorker.register("sw.js").catch(() => undefined);
-}

@@ -11,16 +11,25 @@ export interface ModeEvents {
 }
 
 export class ModeDialogs {
-  // In the order of the catalogue, which is the order of the view's modeDialogs.
-  private readonly dialogs: HTMLDialogElement[];
+  // In the order of the catalogue, which is the order of the view's modeDialogs. A dialog is
+  // built the first time it is shown: none is seen at start, and building all 18 would delay
+  // the page's first frame.
+  private readonly dialogs: (HTMLDialogElement | undefined)[];
 
   constructor(private readonly catalogue: Catalogue, private readonly events: ModeEvents) {
-    const host = byId("modeDialogs");
-    this.dialogs = catalogue.modeDialogs.map((text) => {
-      const dialog = this.build(text);
-      host.append(dialog);
-      return dialog;
-    });
+    this.dialogs = catalogue.modeDialogs.map(() => undefined);
+  }
+
+  private dialog(index: number): HTMLDialogElement | undefined {
+    const text = this.catalogue.modeDialogs[index];
+    if (text === undefined) return undefined;
+    let dialog = this.dialogs[index];
+    if (dialog === undefined) {
+      dialog = this.build(text);
+      byId("modeDialogs").append(dialog);
+      this.dialogs[index] = dialog;
+    }
+    return dialog;
   }
 
   private build(text: ModeDialogText): HTMLDialogElement {
@@ -93,7 +102,7 @@ export class ModeDialogs {
 
   // Shows dialog `form` and brings it to the front, its chosen mode (or first) focused.
   bringToFront(form: number): void {
-    const dialog = this.dialogs[form - 2];
+    const dialog = this.dialog(form - 2);
     if (dialog === undefined) return;
     if (!dialog.open) dialog.show();
     raise(dialog);
@@ -104,7 +113,9 @@ export class ModeDialogs {
 
   render(view: View): void {
     view.modeDialogs.forEach((state, i) => {
-      const dialog = this.dialogs[i];
+      // A dialog never shown has nothing to show yet; it takes its choice when it is built.
+      const dialog = state.visible ? this.dialog(i) : this.dialogs[i];
+      if (dialog === undefined) return;
       for (const radio of dialog.querySelectorAll<HTMLInputElement>("input[type=radio]")) {
         const checked = state.selected !== null && Number(radio.value) === state.selected;
         if (radio.checked !== checked) radio.checked = checked;

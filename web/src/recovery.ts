@@ -42,6 +42,7 @@ export class RecoveryCopies {
   // At start: the newest copy of a closed tab, offered with the window's question.
   async offer(send: (request: { op: string; [key: string]: unknown }) => Promise<void>): Promise<void> {
     if (this.storage === null) return;
+    await this.storage.takeOldCopy().catch(() => undefined);
     await holdTabLock(this.tab);
     const open = await openTabs();
     const closed = (await this.storage.copies().catch(() => [] as Copy[]))

@@ -35,9 +35,7 @@ export class Storage {
         request.result.createObjectStore(COPIES, { keyPath: "tab" });
         request.result.createObjectStore(SETTINGS);
       };
-      const storage = new Storage(await done(request));
-      await storage.takeOldCopy();
-      return storage;
+      return new Storage(await done(request));
     } catch {
       return null;
     }
@@ -47,8 +45,10 @@ export class Storage {
     return this.db.transaction(name, mode).objectStore(name);
   }
 
-  // The copy an older page left in localStorage becomes a copy of a closed tab.
-  private async takeOldCopy(): Promise<void> {
+  // The copy an older page left in localStorage becomes a copy of a closed tab. Asked before
+  // the copies are offered, not while the page starts: the first look into localStorage
+  // reads it from disk and holds up the page.
+  async takeOldCopy(): Promise<void> {
     const text = localStorage.getItem(OLD_COPY_KEY);
     if (text === null) return;
     await this.putCopy({ tab: "localStorage", text, fileName: "", time: 0 });

@@ -17,7 +17,7 @@ if (!coreDir || !outDir) {
 rmSync(outDir, { recursive: true, force: true });
 mkdirSync(outDir, { recursive: true });
 
-const common = { bundle: true, format: "esm", target: "es2022", minify: true, legalComments: "none", logLevel: "warning" };
+const common = { bundle: true, format: "esm", target: "es2022", minify: process.env.KAMPF_WEB_READABLE === undefined, legalComments: "none", logLevel: "warning" };
 await build({ ...common, entryPoints: { main: join(web, "src/main.ts"), worker: join(web, "src/worker.ts"), tisch: join(web, "src/table.ts") }, outdir: outDir });
 
 for (const file of ["style.css", "tisch.html", "tisch.css"]) copyFileSync(join(web, file), join(outDir, file));
