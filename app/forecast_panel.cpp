@@ -2,6 +2,7 @@
 
 #include "app/forecast_chart.h"
 #include "app/tform1.h"
+#include "platform/classic_look.h"
 #include "shell/forecast_text.h"
 
 #include <QLabel>
@@ -46,6 +47,7 @@ struct ForecastPanel::Job {
 ForecastPanel::ForecastPanel(TForm1& window)
     : QGroupBox(toQString(kForecastTitle), window.centralWidget()), window_(window) {
     setObjectName(QStringLiteral("Prognose"));
+    giveClassicFrame(*this);
     setGeometry(kPlace);
     setFocusPolicy(Qt::NoFocus);
     // One worker: of the changes that pile up while it computes, only the newest is computed.

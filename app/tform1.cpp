@@ -2,6 +2,7 @@
 
 #include "engine/round_report.h"
 #include "platform/application.h"
+#include "platform/classic_look.h"
 #include "platform/message_box.h"
 #include "setup/panel_fields.h"
 #include "setup/weapon_catalog.h"
@@ -10,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +53,10 @@ void setLabelText(QLabel* label, const QString& text) {
 
 TForm1::TForm1(DeskFront& front) : ui_(std::make_unique<Ui::TForm1>()), front_(front) {
     ui_->setupUi(this);
+    for (QGroupBox* box : findChildren<QGroupBox*>())
+        giveClassicFrame(*box);
+    giveClassicRows(*ui_->ListBox1);
+    giveClassicRows(*ui_->ListBox2);
     fillPanelsFromTable();
     // A system menu and a close box, but no minimize or maximize button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

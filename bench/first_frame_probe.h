@@ -47,8 +47,8 @@ inline void copyFile(const char* from, const char* to) {
     std::FILE* in = std::fopen(from, "r");
     std::FILE* out = std::fopen(to, "w");
     char buffer[4096];
-    for (std::size_t n = 0; in != nullptr && out != nullptr &&
-                            (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+    for (std::size_t n = 0;
+         in != nullptr && out != nullptr && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
         std::fwrite(buffer, 1, n, out);
     if (in != nullptr)
         std::fclose(in);
