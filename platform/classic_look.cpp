@@ -88,6 +88,8 @@ void giveClassicFrame(QGroupBox& box) {
 
 void giveClassicRows(QListWidget& list) {
     list.setItemDelegate(new FixedRowHeight(&list));
+    // Every row has the same height, so the list need not measure each one.
+    list.setUniformItemSizes(true);
 }
 
 } // namespace kampf
