@@ -18,7 +18,7 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$build" --parallel 2 --target round_bench round_steps startup_probe \
-    minimal_window startup_bench click_bench program_click_bench forecast_bench kampfprognose_bench \
+    first_actions_probe minimal_window startup_bench click_bench program_click_bench forecast_bench kampfprognose_bench \
     weapon_comparison_bench weapon_comparison_click_bench >/dev/null
 bench=$build/bench
 
@@ -66,8 +66,8 @@ startup_rows() { # platform label, the benchmark's output
     echo "$out" >&2
     first=$(awk '/^first frame/ {print $NF " x (" $(NF - 2) " vs " $(NF - 1) " ms)"}' <<<"$out")
     rss=$(awk '/^peak RSS/ {print $NF " x (" $(NF - 2) " vs " $(NF - 1) " MiB)"}' <<<"$out")
-    row "start-up to first frame, $1" "$first" "<= 1.5x" "$(verdict "${first%% *}" 1.5)"
-    row "peak RSS at first frame, $1" "$rss" "<= 1.25x" "$(verdict "${rss%% *}" 1.25)"
+    row "start-up to first frame, $1" "$first" "<= 1.15x" "$(verdict "${first%% *}" 1.15)"
+    row "peak RSS at first frame, $1" "$rss" "<= 1.15x" "$(verdict "${rss%% *}" 1.15)"
 }
 echo "start-up: $launches alternating launches of each side, offscreen..." >&2
 startup_rows offscreen "$(QT_QPA_PLATFORM=offscreen "$bench/startup_bench" "$launches" \
@@ -82,39 +82,29 @@ startup_instructions() { # platform label
     row "start-up instructions (whole process), $1" \
         "$(ratio "$program" "$baseline") x ($(millions "$program") vs $(millions "$baseline") M)" "-" "-"
 }
-instructions_of() { # program -> instructions of one run under callgrind
+instructions_of() { # program -> instructions of one run under callgrind ($runner in front, if set)
     # Only the program's own process: under X, Qt forks a helper (dbus-launch) that reports too.
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null |
+    ${runner:-} valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null |
         awk '/Command:/ && !pid {pid = $1} $1 == pid && /Collected :/ {print $NF}'
 }
 millions() { awk -v n="$1" 'BEGIN {printf "%.1f", n / 1e6}'; }
 QT_QPA_PLATFORM=offscreen startup_instructions offscreen
 
-# Xvfb on a free display with a window manager, so "maximized" means what it does on a desktop.
-xvfb_pid='' wm_pid='' fd_file=$(mktemp)
-stop_display() {
-    [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
-    rm -f "$fd_file"
-}
-trap stop_display EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $fd_file ]] && break; sleep 0.05; done
-export DISPLAY=:$(head -n1 "$fd_file")
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
+# The same on a fresh Xvfb display with openbox (bench/with_display.sh), so "maximized" means
+# what it does on a desktop.
 echo "start-up: the same under Xvfb with openbox..." >&2
-startup_rows "Xvfb + openbox" "$(QT_QPA_PLATFORM=xcb "$bench/startup_bench" "$launches" \
+startup_rows "Xvfb + openbox" "$(bench/with_display.sh "$bench/startup_bench" "$launches" \
     "$bench/startup_probe" "$bench/minimal_window")"
-QT_QPA_PLATFORM=xcb startup_instructions "Xvfb + openbox"
-stop_display
-xvfb_pid='' wm_pid=''
-unset DISPLAY
+runner=bench/with_display.sh startup_instructions "Xvfb + openbox"
+
+# --- The first attack-mode dialog and the first round in a fresh program, under Xvfb.
+echo "first actions: 9 launches..." >&2
+first_out=$(bench/first_actions.sh 9 "$build")
+echo "$first_out" >&2
+first_dialog=$(sed -n 's/^first mode dialog.*median \([0-9.]*\) ms.*/\1/p' <<<"$first_out")
+first_round=$(sed -n 's/^first round.*median \([0-9.]*\) ms.*/\1/p' <<<"$first_out")
+row "first mode dialog after \"Werte übernehmen\", median" "$first_dialog ms" "<= 16 ms" "$(verdict "$first_dialog" 16)"
+row "first round until painted, median" "$first_round ms" "<= 16 ms" "$(verdict "$first_round" 16)"
 
 # --- The round button clicked through its real handler, offscreen, with the repaint.
 echo "click: $clicks clicks, then the same under callgrind..." >&2

@@ -11,7 +11,7 @@ stop_display() {
     rm -f "$fd_file"
 }
 trap stop_display EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s $fd_file ]] && break; sleep 0.05; done
 export DISPLAY=:$(head -n1 "$fd_file")
