@@ -247,7 +247,7 @@ TEST(ForecastOptions, AFightFileGivesBothFightersAndOtherOptionsOverrideSingleVa
     CombatSession start = saved.session;
     start.fighter1.lp = 15;
     start.fighter2.lp = 20;
-    saved.history.record({start, 1, saved.session, {}});
+    saved.history.record({start, 1, saved.session, {}, {}});
     const FightFileOnDisk file(writeFightFile(saved));
 
     const auto result = parse({"--datei", file.path, "--angriff2", "5", "--jetzt-lp1", "8"});
