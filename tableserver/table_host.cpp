@@ -4,6 +4,7 @@
 #include "table/table_dice.h"
 #include "table/table_message.h"
 #include "table/table_replies.h"
+#include "tableserver/page_server.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -97,8 +98,8 @@ bool TableHost::start(quint16 port, const QHostAddress& address) {
     toWire(
         [&](TableWire& wire) {
             listening = wire.listen(address, port, kPortTries);
-            port_ = wire.port();
-            address_ = wire.address();
+            port_ = wire.pages().port();
+            address_ = wire.pages().address();
         },
         true);
     if (!listening)
@@ -143,7 +144,7 @@ quint16 TableHost::port() const {
 
 int TableHost::pageConnections() const {
     int open = 0;
-    toWire([&open](TableWire& wire) { open = wire.pageConnections(); }, true);
+    toWire([&open](TableWire& wire) { open = wire.pages().openConnections(); }, true);
     return open;
 }
 

@@ -57,22 +57,6 @@ void TableWire::stop(const QString& farewell) {
     }
 }
 
-bool TableWire::listening() const {
-    return pages_->isListening();
-}
-
-quint16 TableWire::port() const {
-    return pages_->port();
-}
-
-QHostAddress TableWire::address() const {
-    return pages_->address();
-}
-
-int TableWire::pageConnections() const {
-    return pages_->openConnections();
-}
-
 QString TableWire::hostPart(const QHostAddress& address) {
     return address.protocol() == QAbstractSocket::IPv6Protocol
                ? QLatin1Char('[') + address.toString() + QLatin1Char(']')

@@ -58,10 +58,7 @@ public:
     bool listen(const QHostAddress& address, quint16 port, int tries);
     // Sends `farewell` to every connection, closes them all and stops listening.
     void stop(const QString& farewell);
-    bool listening() const;
-    quint16 port() const;
-    QHostAddress address() const;
-    int pageConnections() const;
+    const PageServer& pages() const { return *pages_; }
 
     // The newest view: its frames go to every admitted connection (the newest one only, once
     // the connection has taken what it got before).
