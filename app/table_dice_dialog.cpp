@@ -3,6 +3,7 @@
 #include "app/desk_front.h"
 #include "platform/application.h"
 #include "shell/dialog_texts.h"
+#include "shell/fight_log_table.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -42,7 +43,14 @@ TableDiceDialog::TableDiceDialog(QWidget& owner, const std::vector<TableDie>& di
         label->setBuddy(field);
         form->addRow(label, field);
         fields_.push_back(field);
+        // Typed over, the face is the game master's own.
+        connect(field, &QLineEdit::textEdited, this, [this, i] {
+            devices_[i].clear();
+            fields_[i]->setToolTip({});
+            fields_[i]->setAccessibleDescription({});
+        });
     }
+    devices_.resize(fields_.size());
     layout->addLayout(form);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -61,7 +69,22 @@ void TableDiceDialog::okClick() {
     texts.reserve(fields_.size());
     for (const QLineEdit* field : fields_)
         texts.push_back(field->text().toStdString());
-    front_.act([&texts](Desk& desk) { return desk.playTableRound(texts); });
+    std::vector<std::string> devices;
+    for (const std::string& device : devices_)
+        if (!device.empty())
+            devices.push_back(device);
+    front_.act([&texts, &devices](Desk& desk) { return desk.playTableRound(texts, devices); });
+}
+
+void TableDiceDialog::fillFromDevice(std::size_t field, const QString& text,
+                                     const std::string& deviceName) {
+    if (field >= fields_.size())
+        return;
+    const QString mark = toQString(tableDiceSource({deviceName}));
+    fields_[field]->setText(text);
+    fields_[field]->setToolTip(mark);
+    fields_[field]->setAccessibleDescription(mark);
+    devices_[field] = deviceName;
 }
 
 void TableDiceDialog::reject() {

@@ -26,6 +26,10 @@ public:
 
     // The fields in the round's order; each is named for a screen reader by its die.
     const std::vector<QLineEdit*>& fields() const { return fields_; }
+    // Field `field` takes a face a device at the table sent, marked with the device's name
+    // ("Tisch: Anna") until the game master types over it. The round names the devices whose
+    // faces it is played with.
+    void fillFromDevice(std::size_t field, const QString& text, const std::string& deviceName);
 
     // The desk's answers: a refused field gets the focus with its text selected; the round was
     // played or cancelled, and the dialog closes.
@@ -38,6 +42,8 @@ public:
 private:
     DeskFront& front_;
     std::vector<QLineEdit*> fields_;
+    // For each field, the device whose face it holds; empty for the game master's own.
+    std::vector<std::string> devices_;
 };
 
 } // namespace kampf

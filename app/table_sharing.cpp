@@ -13,11 +13,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QTimer>
 
 #ifndef KAMPF_SOURCE_DIR
 #define KAMPF_SOURCE_DIR "."
@@ -36,9 +32,8 @@ TableSharing::TableSharing(TForm1& window, FightMenu& fightMenu)
         publish();
         askForecast();
     });
+    connect(&window_, &TForm1::rendered, this, &TableSharing::followView);
     connect(host_.get(), &TableHost::diceProposed, this, &TableSharing::fillDice);
-    // "Würfe dieser Runde" is a child of the main window: its coming is seen here.
-    window_.installEventFilter(this);
     pool_.setMaxThreadCount(1);
 }
 
@@ -133,40 +128,35 @@ void TableSharing::askForecast() {
     });
 }
 
-bool TableSharing::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &window_ && event->type() == QEvent::ChildAdded) {
-        // Still being built: looked at once its constructor is done and its own loop runs.
-        QPointer<QObject> child = static_cast<QChildEvent*>(event)->child();
-        QTimer::singleShot(0, this, [this, child] { watchDiceDialog(child); });
+void TableSharing::followView(const DeskView& view) {
+    // The desk's open request is what the devices are asked; its dice follow the damage texts.
+    std::optional<std::array<std::string, 2>> asked;
+    if (view.askingTableDice)
+        asked = view.damageTexts;
+    if (asked != askedDice_ || (asked.has_value() != host_->diceOpen())) {
+        askedDice_ = asked;
+        if (asked)
+            host_->openDice((*asked)[0], (*asked)[1]);
+        else
+            host_->closeDice();
     }
-    return QObject::eventFilter(watched, event);
-}
-
-void TableSharing::watchDiceDialog(QObject* child) {
-    auto* dialog = qobject_cast<TableDiceDialog*>(child);
-    if (dialog == nullptr || !dialog->isVisible())
-        return;
-    dice_ = dialog;
-    host_->openDice(window_.damageLabel(1)->text().toStdString(),
-                    window_.damageLabel(2)->text().toStdString());
-    connect(dialog, &QDialog::finished, this, [this] { host_->closeDice(); });
-    connect(dialog, &QObject::destroyed, this, [this] { host_->closeDice(); });
+    // A fighter named or unnamed without a change of the fight.
+    if (view.fighterNames != names_) {
+        names_ = view.fighterNames;
+        publish();
+    }
 }
 
 void TableSharing::fillDice(int, const QString& deviceName, const QList<int>& places,
                             const QStringList& texts) {
-    if (dice_.isNull())
+    // The window's view of the request: the modal dialog, open while the desk asks.
+    auto* dialog = window_.findChild<TableDiceDialog*>(QStringLiteral("WuerfeDieserRunde"),
+                                                       Qt::FindDirectChildrenOnly);
+    if (dialog == nullptr || !window_.desk().view().askingTableDice)
         return;
-    const QString mark = QStringLiteral("Tisch: ") + deviceName;
-    const auto& fields = dice_->fields();
-    for (qsizetype i = 0; i < places.size() && i < texts.size(); ++i) {
-        const auto place = static_cast<std::size_t>(places[i]);
-        if (place >= fields.size())
-            continue;
-        fields[place]->setText(texts[i]);
-        fields[place]->setToolTip(mark);
-        fields[place]->setAccessibleDescription(mark);
-    }
+    for (qsizetype i = 0; i < places.size() && i < texts.size(); ++i)
+        dialog->fillFromDevice(static_cast<std::size_t>(places[i]), texts[i],
+                               deviceName.toStdString());
 }
 
 TableSharing* addTableSharing(TForm1& window, FightMenu& fightMenu) {

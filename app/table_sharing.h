@@ -4,7 +4,6 @@
 #include "table/table_view.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QThreadPool>
 #include <filesystem>
 #include <memory>
@@ -25,8 +24,9 @@ class TForm1;
 // window "Spieltisch". It hands the host the whole view whenever the fight changes (what the
 // window shows: the fight, the rounds, the round line, the damage texts and, while the players
 // may see it, the forecast, computed on its own thread so that no click waits), opens the
-// devices' dice while "Würfe dieser Runde" is open, and fills that dialog's fields with the
-// faces a device sends, each marked with the device's name.
+// devices' dice while the desk asks for the table's faces, and fills the fields of "Würfe
+// dieser Runde", the window's view of that request, with the faces a device sends, each marked
+// with the device's name.
 class TableSharing : public QObject {
     Q_OBJECT
 
@@ -45,16 +45,13 @@ public:
     // The folder of the built page: the installed copy, or the one built in the source tree.
     static std::filesystem::path siteFolder();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     struct ForecastJob;
 
     void publish();
     void followOptions();
     void askForecast();
-    void watchDiceDialog(QObject* child);
+    void followView(const DeskView& view);
     void fillDice(int fighter, const QString& deviceName, const QList<int>& places,
                   const QStringList& texts);
 
@@ -63,7 +60,10 @@ private:
     std::unique_ptr<TableHost> host_;
     TableWindow* tableWindow_ = nullptr;
     QAction* share_;
-    QPointer<TableDiceDialog> dice_;
+    // The damage texts of the dice the devices are asked for, while the desk asks; the roster
+    // names the frames carry.
+    std::optional<std::array<std::string, 2>> askedDice_;
+    std::array<std::string, 2> names_;
     // The forecast for the players, when they may see it: the newest one computed and the
     // change of the fight it belongs to.
     QThreadPool pool_;

@@ -265,6 +265,7 @@ void TForm1::render(const DeskView& view) {
         else
             disableRoundButton();
     }
+    emit rendered(view);
 }
 
 void TForm1::disableRoundButton() {

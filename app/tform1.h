@@ -81,6 +81,8 @@ signals:
     // The fight changed (the desk's fight revision moved): a panel taken over, an attack mode
     // confirmed, a round played or taken back, a new fight, a fight opened.
     void fightChanged();
+    // The window shows `view` now (after every event, before the desk's effects are carried out).
+    void rendered(const kampf::DeskView& view);
     // The user changed a number field or an armour list of a fighter panel; nothing is taken
     // over yet. (The weapon list is left out: what it shows is no value until taken over.)
     void panelEdited();

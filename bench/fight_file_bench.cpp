@@ -58,7 +58,7 @@ SavedFight longFight(int rounds) {
     session.fighter2 = {1000000000, 1000000000, 12, 10, 0, 0, 70, 70, 70, 3, 0, 0, 0};
     Dice dice;
     for (int round = 0; round < rounds; ++round) {
-        PlayedRound played{session, dice.state(), {}, {}};
+        PlayedRound played{session, dice.state(), {}, {}, {}};
         if (round % 10 == 9) {
             CombatSession spare = session;
             Dice spareDice = dice;

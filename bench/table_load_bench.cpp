@@ -211,7 +211,7 @@ int loadRun(int rounds) {
             return 1;
         }
         const RoundDraw draw = std::get<RoundDraw>(readTableFaces(code1, code2, texts));
-        PlayedRound next{session, 0, {}, draw};
+        PlayedRound next{session, 0, {}, draw, {}};
         playTableRound(session, draw);
         next.after = session;
         played.push_back(next);

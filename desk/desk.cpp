@@ -13,6 +13,7 @@
 #include "shell/notices.h"
 #include "shell/round_announcement.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -97,6 +98,8 @@ struct Desk::ReplacedFight {
     // The rounds of the replacing fight when it began: while it has exactly these, the
     // replacement is the newest step.
     std::size_t roundsAtStart = 0;
+    std::array<std::string, 2> names;
+    std::array<PanelInput, 2> namedPanels;
 };
 
 PanelInput initialPanel() {
@@ -156,6 +159,7 @@ DeskView Desk::view() const {
     view.fileLine = fileLine(fileName_);
     view.tableDice = tableDice_;
     view.askingTableDice = askingTableDice_;
+    view.fighterNames = names_;
     view.fightRevision = fightRevision_;
     return view;
 }
@@ -186,6 +190,8 @@ Effects Desk::takeOver(int fighter) {
 Effects Desk::applyPanel(int fighter, std::optional<int> keptMode) {
     FighterState& values = fighter == 1 ? session_.fighter1 : session_.fighter2;
     bool& takenOver = takenOver_[slot(fighter)];
+    if (panels_[slot(fighter)] != namedPanels_[slot(fighter)])
+        names_[slot(fighter)].clear();
     const FighterState before = values;
     ApplyResult result;
     try {
@@ -259,7 +265,8 @@ Effects Desk::playRound() {
     return playDrawnRound(std::nullopt);
 }
 
-Effects Desk::playTableRound(const std::vector<std::string>& faceTexts) {
+Effects Desk::playTableRound(const std::vector<std::string>& faceTexts,
+                             const std::vector<std::string>& devices) {
     if (!askingTableDice_)
         return {};
     auto faces = readTableFaces(damageTexts_[0], damageTexts_[1], faceTexts);
@@ -267,7 +274,11 @@ Effects Desk::playTableRound(const std::vector<std::string>& faceTexts) {
         return {notice(kErrorCaption, error->message), FocusTableDie{error->field}};
     askingTableDice_ = false;
     Effects effects{CloseTableDice{}};
-    for (Effect& effect : playDrawnRound(std::get<RoundDraw>(faces)))
+    std::vector<std::string> named;
+    for (const std::string& device : devices)
+        if (std::find(named.begin(), named.end(), device) == named.end())
+            named.push_back(device);
+    for (Effect& effect : playDrawnRound(std::get<RoundDraw>(faces), std::move(named)))
         effects.push_back(std::move(effect));
     return effects;
 }
@@ -283,13 +294,15 @@ void Desk::setTableDice(bool on) {
     tableDice_ = on;
 }
 
-Effects Desk::playDrawnRound(const std::optional<RoundDraw>& table) {
+Effects Desk::playDrawnRound(const std::optional<RoundDraw>& table,
+                             std::vector<std::string> devices) {
     if (history_.empty())
         roundLineBeforeFight_ = roundLine_;
-    PlayedRound played{session_, dice_.state(), {}, {}};
+    PlayedRound played{session_, dice_.state(), {}, {}, {}};
     if (table) {
         kampf::playTableRound(session_, *table);
         played.draw = *table;
+        played.tableDevices = std::move(devices);
     } else {
         played.draw = playGeneratedRound(session_, dice_, damageTexts_[0], damageTexts_[1]);
     }
@@ -321,6 +334,8 @@ Effects Desk::takeBack() {
         restore(replaced.fight, replaced.takenOver);
         fileName_ = std::move(replaced.fileName);
         unsaved_ = replaced.unsaved;
+        names_ = std::move(replaced.names);
+        namedPanels_ = std::move(replaced.namedPanels);
         ++fightRevision_;
         forecastWeapons_ = {panels_[0].weapon, panels_[1].weapon};
         Effects effects = fillPanels();
@@ -348,13 +363,15 @@ Effects Desk::newFight() {
     takenOver_ = {};
     roundEnabled_ = true;
     damageTexts_ = {"0", "0"};
+    names_ = {};
     // A new fight is no longer the fight of the file: saving it must not overwrite that file.
     fileName_.clear();
     return changed();
 }
 
 void Desk::rememberReplaced(bool byNewFight, std::size_t roundsAtStart) {
-    replaced_.push_back({byNewFight, savedFight(), takenOver_, fileName_, unsaved_, roundsAtStart});
+    replaced_.push_back({byNewFight, savedFight(), takenOver_, fileName_, unsaved_, roundsAtStart,
+                         names_, namedPanels_});
     if (replaced_.size() > kReplacedKept)
         replaced_.erase(replaced_.begin());
 }
@@ -423,6 +440,7 @@ Effects Desk::open(const std::string& name, std::string_view bytes, Opening how)
     // The file does not say which panels were taken over; the forecast then goes by whether a
     // fighter has values at all.
     restore(fight, {});
+    names_ = {};
     fileName_ = name;
     // A recovered fight is still unsaved: its copy stays until it is saved.
     unsaved_ = recovered;
@@ -497,6 +515,7 @@ Effects Desk::answer(Question which, std::optional<bool> yes) {
         std::optional<KeptFighter> kept = std::exchange(pendingKeep_, std::nullopt);
         if (!kept || yes != true)
             return {};
+        nameFighter(pendingKeepFighter_, kept->name);
         return {KeepInRoster{std::move(*kept)}};
     }
     }
@@ -516,9 +535,16 @@ Effects Desk::keepFighterNamed(int fighter, const std::string& typed) {
     if (roster_.find(kept.name) != nullptr) {
         const std::string text = "„" + kept.name + "“ ist schon gemerkt. Ersetzen?";
         pendingKeep_ = std::move(kept);
+        pendingKeepFighter_ = fighter;
         return {question(Question::ReplaceKeptFighter, kRosterCaption, text)};
     }
+    nameFighter(fighter, kept.name);
     return {KeepInRoster{std::move(kept)}};
+}
+
+void Desk::nameFighter(int fighter, std::string name) {
+    names_[slot(fighter)] = std::move(name);
+    namedPanels_[slot(fighter)] = panels_[slot(fighter)];
 }
 
 KeptFighter Desk::keptFighter(int fighter, std::string name) const {
@@ -544,6 +570,7 @@ KeptFighter Desk::keptFighter(int fighter, std::string name) const {
 
 Effects Desk::insertFighter(int fighter, const KeptFighter& kept) {
     panels_[slot(fighter)] = panelOf(kept);
+    nameFighter(fighter, kept.name);
     Effects effects{FillPanel{fighter, panels_[slot(fighter)]}};
     for (Effect& effect : applyPanel(fighter, kept.attackMode))
         effects.push_back(std::move(effect));

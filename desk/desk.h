@@ -173,8 +173,11 @@ struct DeskView {
     std::string fileLine;
     // "Würfel vom Tisch" is on.
     bool tableDice = false;
-    // "Würfe dieser Runde" waits for the table's faces.
+    // "Würfe dieser Runde" waits for the table's faces: one field per die of the damage texts
+    // above, which are also what the faces are checked against.
     bool askingTableDice = false;
+    // Each fighter's name in the roster, empty for none (see Desk::fighterNames).
+    std::array<std::string, 2> fighterNames;
     // Counts the changes of the fight: the forecast, the log and the weapon comparison follow
     // the fight whenever it changes, and only then.
     std::uint64_t fightRevision = 0;
@@ -214,8 +217,11 @@ public:
     // "Eine Runde generieren": plays a round from the generator, or, with "Würfel vom Tisch"
     // on, asks for the table's faces first. Does nothing while the round button is off.
     Effects playRound();
-    // The texts typed into "Würfe dieser Runde", one per die of AskTableDice.
-    Effects playTableRound(const std::vector<std::string>& faceTexts);
+    // The texts typed into "Würfe dieser Runde", one per die of AskTableDice, and the names of
+    // the devices at the table that sent some of them (each kept once, in the order given); the
+    // log names them in "Würfel".
+    Effects playTableRound(const std::vector<std::string>& faceTexts,
+                           const std::vector<std::string>& devices = {});
     Effects cancelTableRound();
     void setTableDice(bool on);
 
@@ -266,6 +272,12 @@ public:
     Effects insertFighter(int fighter, const KeptFighter& kept);
     // The panel as it stands, under a name, with the mode its weapon's dialog would write.
     KeptFighter keptFighter(int fighter, std::string name) const;
+    // Each fighter's roster name, empty for none. A fighter is named when a kept fighter is
+    // inserted into its panel or its panel is kept under a name; the name goes with the panel's
+    // values as they were then (numbers, lists, switch). Taking over that panel with values that
+    // differ drops it; the attack mode does not count. "Neu" drops both, and so does opening a
+    // fight (a file holds no names); taking either step back brings them back.
+    const std::array<std::string, 2>& fighterNames() const { return names_; }
 
     // "Übernehmen" in the weapon comparison: chooses the weapon (and mode) in the panel as the
     // user would; nothing is taken over.
@@ -293,7 +305,9 @@ private:
     void setDamageText(int fighter, std::string_view code) override;
     AttackModeChoice& modeChoice(int fighter, int modeDialog);
     Effects applyPanel(int fighter, std::optional<int> keptMode);
-    Effects playDrawnRound(const std::optional<RoundDraw>& table);
+    Effects playDrawnRound(const std::optional<RoundDraw>& table,
+                           std::vector<std::string> devices = {});
+    void nameFighter(int fighter, std::string name);
     void restore(const SavedFight& fight, std::array<bool, 2> takenOver);
     void rememberReplaced(bool byNewFight, std::size_t roundsAtStart);
     bool replacementIsNewest() const;
@@ -327,6 +341,10 @@ private:
     std::string recoveryFileName_;
     Roster roster_;
     std::optional<KeptFighter> pendingKeep_;
+    int pendingKeepFighter_ = 1;
+    // The roster names, and the panels they were given for.
+    std::array<std::string, 2> names_;
+    std::array<PanelInput, 2> namedPanels_;
     std::uint64_t fightRevision_ = 0;
     // The weapons chosen in the panels when the fight last changed: the forecast names a
     // missing attack mode by them.

@@ -4,6 +4,7 @@
 #include "engine/round_dice.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kampf {
@@ -16,6 +17,9 @@ struct PlayedRound {
     std::uint64_t diceBefore = 0;
     CombatSession after;
     RoundDraw draw;
+    // Who entered a table round's faces from a device at the table, by the names the devices
+    // gave; empty when the game master typed them all. Not kept in a fight file.
+    std::vector<std::string> tableDevices;
 
     friend bool operator==(const PlayedRound&, const PlayedRound&) = default;
 };

@@ -480,6 +480,7 @@ PlayedRound readFullRound(const Json& json, const std::string& path) {
     return {readSession(json.at("vorher"), child(path, "vorher")),
             diceState(json.at("zufallVorher"), child(path, "zufallVorher")),
             readSession(json.at("nachher"), child(path, "nachher")),
+            {},
             {}};
 }
 
@@ -530,7 +531,7 @@ FightHistory readRounds(const Json& json, const std::string& path, std::int32_t 
             fail(entryPath, "muss eine Runde wie \"Z 4 | 2 3 | 13 7 20 1\" oder ein Stand sein");
         if (!known || !known->dice || !known->codes)
             fail(entryPath, "folgt keinem gespeicherten Stand, von dem aus die Runde spielt");
-        PlayedRound round{known->session, *known->dice, known->session, {}};
+        PlayedRound round{known->session, *known->dice, known->session, {}, {}};
         round.draw = readRoundText(entry.get_ref<const std::string&>(), entryPath, round.before,
                                    *known->codes);
         Dice dice(round.diceBefore);

@@ -55,7 +55,19 @@ void appendLine(std::string& text, const Cells& cells, char separator, std::stri
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0)
             text += separator;
-        text += cells[i];
+        const std::string_view cell = cells[i];
+        if (cell.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string_view::npos) {
+            text += cell;
+            continue;
+        }
+        // Only a device's name brings such a character; quoted as spreadsheets read it.
+        text += '"';
+        for (const char c : cell) {
+            text += c;
+            if (c == '"')
+                text += '"';
+        }
+        text += '"';
     }
     text += lineEnd;
 }
@@ -66,14 +78,23 @@ const std::array<std::string_view, kLogColumns>& logHeadings() {
     return kHeadings;
 }
 
+std::string tableDiceSource(const std::vector<std::string>& devices) {
+    std::string text = "Tisch";
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        text += (i == 0 ? ": " : ", ") + devices[i];
+    return text;
+}
+
 std::string logCell(const PlayedRound& round, std::size_t column) {
     const RoundReport report(round.after);
     if (column == 0)
         return std::to_string(round.after.roundCount);
     if (column == kLogLoserColumn)
         return std::string(loserText(report));
-    if (column == kLogDiceColumn)
-        return round.draw.source == RollSource::Table ? "Tisch" : "";
+    if (column == kLogDiceColumn) {
+        return round.draw.source == RollSource::Table ? tableDiceSource(round.tableDevices)
+                                                      : std::string();
+    }
     if (column >= kLogFirstSentenceColumn)
         return roundSentences(round.before, round.after)[column - kLogFirstSentenceColumn];
     return std::to_string(report.number(column - 1));

@@ -11,7 +11,8 @@
 namespace kampf {
 
 // The fight log as a table of texts: the round number, the round report's 26 numbers, who
-// lost, where the dice came from ("Tisch" for faces rolled at the table) and the sentences of
+// lost, where the dice came from ("Tisch" for faces rolled at the table, "Tisch: Anna, Ben" when
+// devices at the table sent some of them) and the sentences of
 // both attacks, one row per round. Plain C++, so the bytes of a copied or saved log are tested
 // without a window, and the web page gets the very same ones.
 inline constexpr std::size_t kLogColumns = 31;
@@ -24,6 +25,10 @@ inline constexpr std::size_t kLogFirstSentenceColumn = 29;
 // The short German column headings, in column order.
 const std::array<std::string_view, kLogColumns>& logHeadings();
 
+// Where a table round's faces came from: "Tisch", or "Tisch: Anna, Ben" with the devices that
+// sent some of them. A field of "Würfe dieser Runde" filled by a device is marked the same way.
+std::string tableDiceSource(const std::vector<std::string>& devices);
+
 // The text of one cell of a round's row.
 std::string logCell(const PlayedRound& round, std::size_t column);
 
@@ -31,7 +36,8 @@ std::string logCell(const PlayedRound& round, std::size_t column);
 std::array<std::string, kLogColumns> logRow(const PlayedRound& round);
 
 // The whole table with a heading row, cells joined by `separator`, each row ending in
-// `lineEnd`. No cell holds a tab, a semicolon, a quote or a line break, so none is quoted.
+// `lineEnd`. A cell that holds the separator, a quote or a line break (only a device's name in
+// "Würfel" can) is put in quotes, its quotes doubled; every other cell stands as it is.
 std::string logText(const std::vector<PlayedRound>& rounds, char separator,
                     std::string_view lineEnd);
 

@@ -194,6 +194,7 @@ TableFrameInput frameInput(const Desk& desk) {
     input.rounds = desk.history().rounds();
     input.roundLine = view.roundLine;
     input.damageTexts = view.damageTexts;
+    input.names = view.fighterNames;
     return input;
 }
 

@@ -28,8 +28,9 @@ struct TableFrameInput {
     std::string forecastMessage;
 };
 
-// The fight as the desk holds it now: the fight, its rounds, the round line and the damage
-// texts. The forecast and the names are the caller's to add; the rounds point into the desk.
+// The fight as the desk holds it now: the fight, its rounds, the round line, the damage texts
+// and the fighters' roster names. The forecast is the caller's to add; the rounds point into
+// the desk.
 TableFrameInput frameInput(const Desk& desk);
 
 // What the game master lets the players see ("Werte des Gegners zeigen", "Prognose zeigen").

@@ -7,12 +7,8 @@
 #include "tableserver/page_server.h"
 
 #include <QCryptographicHash>
-#include <QNetworkInterface>
 #include <QRandomGenerator>
 #include <QTimer>
-#include <QWebSocket>
-#include <QWebSocketCorsAuthenticator>
-#include <QWebSocketServer>
 #include <cstring>
 
 namespace kampf {
@@ -41,47 +37,82 @@ QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString hostPart(const QHostAddress& address) {
-    return address.protocol() == QAbstractSocket::IPv6Protocol
-               ? QLatin1Char('[') + address.toString() + QLatin1Char(']')
-               : address.toString();
-}
-
 } // namespace
 
 TableHost::TableHost(std::filesystem::path site, QObject* parent)
-    : QObject(parent), site_(std::move(site)),
-      pages_(new PageServer(
-          site_, [this](QTcpSocket* socket) { upgrade(socket); }, this)),
-      live_(new QWebSocketServer(QStringLiteral("Kampfgenerator"), QWebSocketServer::NonSecureMode,
-                                 this)),
-      watch_(new QTimer(this)), clock_([] { return Clock::now(); }),
-      registry_(secureRandom, sha256) {
-    live_->setHandshakeTimeout(static_cast<int>(kJoinTimeout.count()));
-    live_->setMaxPendingConnections(kMaxDevices);
-    connect(live_, &QWebSocketServer::newConnection, this, &TableHost::acceptLive);
-    // The handshake is refused outright when the page did not come from this program.
-    connect(live_, &QWebSocketServer::originAuthenticationRequired, this,
-            [this](QWebSocketCorsAuthenticator* authenticator) {
-                authenticator->setAllowed(
-                    originAllowed(authenticator->origin().toStdString(), ownOrigins()));
-            });
+    : QObject(parent), site_(std::move(site)), watch_(new QTimer(this)),
+      clock_([] { return Clock::now(); }), registry_(secureRandom, sha256),
+      rounds_(std::make_shared<std::vector<PlayedRound>>()) {
+    wire_ = new TableWire(
+        site_,
+        [this](const std::string& address) {
+            const std::lock_guard locked(guard_);
+            return lockout_.locked(address, clock_());
+        },
+        kMaxDevices, kJoinTimeout, kCloseGrace);
+    wire_->moveToThread(&thread_);
+    connect(&thread_, &QThread::finished, wire_, &QObject::deleteLater);
+    connect(wire_, &TableWire::opened, this, &TableHost::opened);
+    connect(wire_, &TableWire::received, this, &TableHost::receive);
+    connect(wire_, &TableWire::binaryReceived, this,
+            [this](ConnectionId id) { refuse(id, kTextOnly, false); });
+    connect(wire_, &TableWire::ponged, this, [this](ConnectionId id) {
+        const auto found = connections_.find(id);
+        if (found != connections_.end())
+            found->second.lastHeard = now();
+    });
+    connect(wire_, &TableWire::closed, this,
+            [this](ConnectionId id) { closeConnection(id, false); });
+    connect(wire_, &TableWire::frameSent, this, &TableHost::frameSent);
+    thread_.setObjectName(QStringLiteral("Spieltisch"));
+    thread_.start();
     watch_->setInterval(1000);
     connect(watch_, &QTimer::timeout, this, &TableHost::checkConnections);
 }
 
 TableHost::~TableHost() {
     stop();
+    thread_.quit();
+    thread_.wait();
+}
+
+void TableHost::toWire(std::function<void(TableWire&)> call, bool wait) const {
+    QMetaObject::invokeMethod(
+        wire_, [wire = wire_, call = std::move(call)] { call(*wire); },
+        wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+}
+
+Instant TableHost::now() const {
+    const std::lock_guard locked(guard_);
+    return clock_();
+}
+
+void TableHost::setClock(std::function<Instant()> clock) {
+    const std::lock_guard locked(guard_);
+    clock_ = std::move(clock);
 }
 
 bool TableHost::start(quint16 port, const QHostAddress& address) {
     stop();
-    if (!pages_->listen(address, port, kPortTries))
+    bool listening = false;
+    toWire(
+        [&](TableWire& wire) {
+            listening = wire.listen(address, port, kPortTries);
+            port_ = wire.pages().port();
+            address_ = wire.pages().address();
+        },
+        true);
+    if (!listening)
         return false;
+    sharing_ = true;
     registry_.startSession();
-    lockout_.clear();
+    {
+        const std::lock_guard locked(guard_);
+        lockout_.clear();
+    }
     serial_ = 0;
-    rebuildFrames();
+    dirty_ = true;
+    handOver();
     watch_->start();
     emit sharingChanged(true);
     emit devicesChanged();
@@ -89,15 +120,12 @@ bool TableHost::start(quint16 port, const QHostAddress& address) {
 }
 
 void TableHost::stop() {
-    const bool was = pages_->isListening();
-    pages_->close();
+    const bool was = sharing_;
+    sharing_ = false;
     watch_->stop();
-    const auto sockets = connections_.keys();
-    for (QWebSocket* socket : sockets) {
-        Connection& connection = *connections_.value(socket);
-        sendText(connection, noticeFrame("abgelehnt", kSharingEnded));
-        closeConnection(socket);
-    }
+    const QString farewell = fromUtf8(noticeFrame("abgelehnt", kSharingEnded));
+    toWire([farewell](TableWire& wire) { wire.stop(farewell); }, true);
+    connections_.clear();
     registry_.startSession(); // every token of the session ends with it
     dice_.reset();
     if (was) {
@@ -107,20 +135,22 @@ void TableHost::stop() {
 }
 
 bool TableHost::sharing() const {
-    return pages_->isListening();
+    return sharing_;
 }
 
 quint16 TableHost::port() const {
-    return pages_->port();
+    return port_;
 }
 
 int TableHost::pageConnections() const {
-    return pages_->openConnections();
+    int open = 0;
+    toWire([&open](TableWire& wire) { open = wire.pages().openConnections(); }, true);
+    return open;
 }
 
 QString TableHost::link(const QString& host) const {
     QHostAddress address(host);
-    const QString hostText = address.isNull() ? host : hostPart(address);
+    const QString hostText = address.isNull() ? host : TableWire::hostPart(address);
     return QStringLiteral("http://%1:%2/tisch.html#%3")
         .arg(hostText)
         .arg(port())
@@ -128,7 +158,7 @@ QString TableHost::link(const QString& host) const {
 }
 
 QString TableHost::linkHost() const {
-    const QHostAddress bound = pages_->address();
+    const QHostAddress bound = address_;
     if (bound != QHostAddress::Any && bound != QHostAddress::AnyIPv4 &&
         bound != QHostAddress::AnyIPv6)
         return bound.toString();
@@ -141,33 +171,14 @@ QString TableHost::tableCode() const {
 }
 
 QStringList TableHost::ownAddresses() {
-    QStringList v4;
-    QStringList v6;
-    QStringList loopback;
-    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
-        if (address.isLoopback())
-            loopback << hostPart(address);
-        else if (address.protocol() == QAbstractSocket::IPv4Protocol)
-            v4 << address.toString();
-        else if (!address.isLinkLocal())
-            v6 << hostPart(address);
-    }
-    return v4 + v6 + loopback;
-}
-
-std::vector<std::string> TableHost::ownOrigins() const {
-    std::vector<std::string> origins;
-    const QString port = QString::number(pages_->port());
-    for (const QString& host : ownAddresses() + QStringList{QStringLiteral("localhost")})
-        origins.push_back(
-            (QStringLiteral("http://") + host + QLatin1Char(':') + port).toStdString());
-    return origins;
+    return TableWire::ownAddresses();
 }
 
 void TableHost::publish(const TableFrameInput& input) {
-    rounds_.assign(input.rounds.begin(), input.rounds.end());
+    // A copy of its own for each view: the wire may still be building frames from the last.
+    rounds_ = std::make_shared<std::vector<PlayedRound>>(input.rounds.begin(), input.rounds.end());
     input_ = input;
-    input_.rounds = rounds_;
+    input_.rounds = *rounds_;
     if (!sharing())
         return;
     scheduleSend();
@@ -196,34 +207,43 @@ void TableHost::scheduleSend() {
     if (dirty_)
         return;
     dirty_ = true;
-    // Built and sent once the window's event is done: changes that come together (the dice
+    // Handed over once the window's event is done: changes that come together (the dice
     // dialog closing, then the round) make one frame, and the click does not wait for it.
-    QTimer::singleShot(0, this, [this] {
-        if (!dirty_)
-            return;
-        rebuildFrames();
-        sendToAll();
+    QTimer::singleShot(0, this, [this] { handOver(); });
+}
+
+void TableHost::handOver() {
+    if (!dirty_ || !sharing())
+        return;
+    dirty_ = false;
+    auto snapshot = std::make_shared<TableSnapshot>();
+    snapshot->rounds = rounds_; // never changed: the next view gets a vector of its own
+    snapshot->input = input_;
+    snapshot->options = options_;
+    snapshot->dice = dice_;
+    snapshot->serial = ++serial_;
+    toWire([shown = std::shared_ptr<const TableSnapshot>(std::move(snapshot))](TableWire& wire) {
+        wire.show(shown);
     });
 }
 
 void TableHost::dropConnections() {
-    const auto sockets = connections_.keys();
-    for (QWebSocket* socket : sockets) {
-        socket->abort();
-        closeConnection(socket);
-    }
+    toWire([](TableWire& wire) { wire.abortAll(); });
+    std::vector<ConnectionId> ids;
+    for (const auto& [id, connection] : connections_)
+        ids.push_back(id);
+    for (const ConnectionId id : ids)
+        closeConnection(id, false);
 }
 
 void TableHost::allow(DeviceId id) {
     const std::optional<std::string> token = registry_.allow(id);
-    if (Connection* connection = connectionOf(id)) {
+    if (const auto connection = connectionOf(id)) {
         if (token) {
             sendText(*connection, deviceTokenFrame(*token, registry_.find(id)->fighter));
-            connection->frameWaiting = false;
-            sendView(*connection);
-        } else if (const DeviceEntry* device = registry_.find(id)) {
+            sendView(*connection, connections_.at(*connection));
+        } else if (registry_.find(id) != nullptr) {
             sendText(*connection, noticeFrame("bescheid", kDenied));
-            (void)device;
         }
     }
     emit devicesChanged();
@@ -231,144 +251,99 @@ void TableHost::allow(DeviceId id) {
 
 void TableHost::deny(DeviceId id) {
     registry_.deny(id);
-    if (Connection* connection = connectionOf(id))
+    if (const auto connection = connectionOf(id))
         sendText(*connection, noticeFrame("bescheid", kDenied));
     emit devicesChanged();
 }
 
 void TableHost::remove(DeviceId id) {
-    Connection* connection = connectionOf(id);
+    const std::optional<ConnectionId> connection = connectionOf(id);
     registry_.remove(id);
-    if (connection != nullptr) {
-        connection->device = 0; // gone from the list already
+    if (connection) {
+        connections_.at(*connection).device = 0; // gone from the list already
         sendText(*connection, noticeFrame("abgelehnt", kRemoved));
-        closeConnection(connection->socket);
+        closeConnection(*connection);
     }
     emit devicesChanged();
 }
 
-void TableHost::upgrade(QTcpSocket* socket) {
-    const QString address = socket->peerAddress().toString();
-    if (connections_.size() >= kMaxDevices) {
-        // Full: the oldest connection that has not joined makes room, never a device.
-        QWebSocket* oldest = nullptr;
-        Instant opened = Instant::max();
-        for (const auto& connection : std::as_const(connections_)) {
-            if (connection->device == 0 && connection->opened < opened) {
-                opened = connection->opened;
-                oldest = connection->socket;
-            }
-        }
-        if (oldest != nullptr) {
-            oldest->abort();
-            closeConnection(oldest);
-        }
-    }
-    if (!sharing() || lockout_.locked(address.toStdString(), clock_()) ||
-        connections_.size() >= kMaxDevices) {
-        socket->abort();
-        socket->deleteLater();
+void TableHost::opened(ConnectionId id, const QString& address) {
+    if (!sharing_) {
+        toWire([id](TableWire& wire) { wire.abort(id); });
         return;
     }
-    live_->handleConnection(socket);
-    // The head was only peeked at: the WebSocket server reads it as newly arrived.
-    if (socket->bytesAvailable() > 0)
-        emit socket->readyRead();
+    const Instant at = now();
+    connections_.insert({id, Connection{address, 0, MessageRateLimit(at), at, at}});
 }
 
-void TableHost::acceptLive() {
-    while (QWebSocket* socket = live_->nextPendingConnection()) {
-        socket->setParent(this);
-        socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
-        socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
-        socket->setReadBufferSize(static_cast<qint64>(2 * kMaxMessageBytes));
-        const Instant now = clock_();
-        auto connection = std::make_shared<Connection>(Connection{
-            socket, socket->peerAddress().toString(), 0, MessageRateLimit(now), now, now, false});
-        connections_.insert(socket, connection);
-        connect(socket, &QWebSocket::textMessageReceived, this,
-                [this, socket](const QString& text) { receive(socket, text); });
-        connect(socket, &QWebSocket::binaryMessageReceived, this, [this, socket] {
-            if (Connection* c = connections_.value(socket).get())
-                refuse(*c, kTextOnly, false);
-        });
-        connect(socket, &QWebSocket::pong, this, [this, socket] {
-            if (Connection* c = connections_.value(socket).get())
-                c->lastHeard = clock_();
-        });
-        connect(socket, &QWebSocket::bytesWritten, this, [this, socket] {
-            Connection* c = connections_.value(socket).get();
-            if (c != nullptr && c->frameWaiting && socket->bytesToWrite() < kBacklogLimit)
-                sendView(*c);
-        });
-        connect(socket, &QWebSocket::disconnected, this,
-                [this, socket] { closeConnection(socket); });
-    }
-}
-
-void TableHost::receive(QWebSocket* socket, const QString& text) {
-    const std::shared_ptr<Connection> held = connections_.value(socket);
-    if (!held)
+void TableHost::receive(ConnectionId id, const QString& text) {
+    const auto found = connections_.find(id);
+    if (found == connections_.end())
         return;
-    Connection& connection = *held;
-    const Instant now = clock_();
+    Connection& connection = found->second;
+    const Instant now = this->now();
     connection.lastHeard = now;
     if (!connection.rate.allow(now)) {
-        refuse(connection, kTooManyMessages, false);
+        refuse(id, kTooManyMessages, false);
         return;
     }
     const std::string bytes = text.toStdString();
     auto read = readDeviceMessage(bytes);
     if (const auto* error = std::get_if<MessageError>(&read)) {
-        refuse(connection, error->message, false);
+        refuse(id, error->message, false);
         return;
     }
     const DeviceMessage& message = std::get<DeviceMessage>(read);
     const std::string address = connection.address.toStdString();
     if (connection.device == 0) {
-        if (lockout_.locked(address, now)) {
-            refuse(connection, kLockedOut, false);
+        bool locked = false;
+        {
+            const std::lock_guard guard(guard_);
+            locked = lockout_.locked(address, now);
+        }
+        if (locked) {
+            refuse(id, kLockedOut, false);
             return;
         }
         if (const auto* join = std::get_if<JoinMessage>(&message)) {
             if (!registry_.opensTable(join->viewerKey)) {
-                refuse(connection, kWrongKey, true);
+                refuse(id, kWrongKey, true);
                 return;
             }
             connection.device = registry_.join(join->name);
         } else if (const auto* back = std::get_if<ReturnMessage>(&message)) {
-            const std::optional<DeviceId> id = registry_.resume(back->deviceToken, back->name);
-            if (!id) {
-                refuse(connection, kWrongDevice, true);
+            const std::optional<DeviceId> device = registry_.resume(back->deviceToken, back->name);
+            if (!device) {
+                refuse(id, kWrongDevice, true);
                 return;
             }
             // The same device on a new connection: the old one, if still open, goes.
-            if (Connection* old = connectionOf(*id)) {
-                old->device = 0;
-                closeConnection(old->socket);
+            if (const auto old = connectionOf(*device)) {
+                connections_.at(*old).device = 0;
+                closeConnection(*old);
             }
-            connection.device = *id;
+            connection.device = *device;
         } else {
-            refuse(connection, kJoinFirst, false);
+            refuse(id, kJoinFirst, false);
             return;
         }
-        sendView(connection);
+        sendView(id, connection);
         emit devicesChanged();
         return;
     }
     const DeviceEntry* device = registry_.find(connection.device);
     if (device == nullptr) {
-        refuse(connection, kRemoved, false);
+        refuse(id, kRemoved, false);
         return;
     }
     if (const auto* seat = std::get_if<SeatRequestMessage>(&message)) {
         if (!registry_.askForSeat(connection.device, seat->fighter)) {
-            sendText(connection,
+            sendText(id,
                      noticeFrame("bescheid",
                                  device->fighter != 0 ? kNotSeated : seatTakenText(seat->fighter)));
             return;
         }
-        sendText(connection, noticeFrame("bescheid", kAsked));
+        sendText(id, noticeFrame("bescheid", kAsked));
         emit devicesChanged();
         emit seatRequested(connection.device,
                            fromUtf8(seatRequestText(device->name, seat->fighter)));
@@ -376,17 +351,17 @@ void TableHost::receive(QWebSocket* socket, const QString& text) {
     }
     if (const auto* dice = std::get_if<DiceMessage>(&message)) {
         if (device->fighter == 0) {
-            sendText(connection, noticeFrame("fehler", kNotSeated));
+            sendText(id, noticeFrame("fehler", kNotSeated));
             return;
         }
         if (!dice_ || dice->request != dice_->number) {
-            sendText(connection, noticeFrame("fehler", kNoDiceAsked));
+            sendText(id, noticeFrame("fehler", kNoDiceAsked));
             return;
         }
         const int fighter = device->fighter;
         if (const auto error =
                 checkFighterFaces(dice_->codeText1, dice_->codeText2, fighter, dice->texts)) {
-            sendText(connection, diceErrorFrame(dice->request, error->field, error->message));
+            sendText(id, diceErrorFrame(dice->request, error->field, error->message));
             return;
         }
         const FighterDice mine = fighterDice(dice_->codeText1, dice_->codeText2, fighter);
@@ -396,103 +371,76 @@ void TableHost::receive(QWebSocket* socket, const QString& text) {
             places << static_cast<int>(mine.places[i]);
             texts << fromUtf8(dice->texts[i]).trimmed();
         }
-        sendText(connection, noticeFrame("wuerfe_angenommen", kDiceTaken));
+        sendText(id, noticeFrame("wuerfe_angenommen", kDiceTaken));
         emit diceProposed(fighter, fromUtf8(device->name), places, texts);
         return;
     }
     // A second join on a joined connection changes nothing.
-    sendText(connection, noticeFrame("fehler", kJoinFirst));
+    sendText(id, noticeFrame("fehler", kJoinFirst));
 }
 
-void TableHost::refuse(Connection& connection, std::string_view text, bool wrongToken) {
-    if (wrongToken)
-        lockout_.recordFailure(connection.address.toStdString(), clock_());
-    sendText(connection, noticeFrame("abgelehnt", text));
-    QWebSocket* socket = connection.socket;
-    socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("abgelehnt"));
-    closeConnection(socket);
-}
-
-void TableHost::closeConnection(QWebSocket* socket) {
-    const std::shared_ptr<Connection> connection = connections_.take(socket);
-    if (!connection)
+void TableHost::refuse(ConnectionId id, std::string_view text, bool wrongToken) {
+    const auto found = connections_.find(id);
+    if (found == connections_.end())
         return;
-    socket->disconnect(this);
-    if (socket->state() == QAbstractSocket::UnconnectedState) {
-        socket->deleteLater();
-    } else {
-        // What was queued (a refusal, say) goes out before the close; a device that never
-        // answers the close is cut off a little later.
-        connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
-        QTimer::singleShot(kCloseGrace, socket, [socket] {
-            socket->abort();
-            socket->deleteLater();
-        });
-        socket->close();
+    if (wrongToken) {
+        const std::lock_guard locked(guard_);
+        lockout_.recordFailure(found->second.address.toStdString(), clock_());
     }
-    if (connection->device != 0) {
-        registry_.disconnect(connection->device);
+    const QString notice = fromUtf8(noticeFrame("abgelehnt", text));
+    toWire([id, notice](TableWire& wire) { wire.refuse(id, notice); });
+    closeConnection(id, false);
+}
+
+void TableHost::closeConnection(ConnectionId id, bool closeIt) {
+    const auto found = connections_.find(id);
+    if (found == connections_.end())
+        return;
+    const DeviceId device = found->second.device;
+    connections_.erase(found);
+    if (closeIt)
+        toWire([id](TableWire& wire) { wire.close(id); });
+    if (device != 0) {
+        registry_.disconnect(device);
         emit devicesChanged();
     }
 }
 
-void TableHost::rebuildFrames() {
-    dirty_ = false;
-    ++serial_;
-    const std::array<std::string, 3> frames = tableFrames(input_, options_, dice_, serial_);
-    // Turned into Qt's text once, not once for each device.
-    for (std::size_t i = 0; i < frames.size(); ++i)
-        frames_[i] = fromUtf8(frames[i]);
-}
-
-void TableHost::sendView(Connection& connection) {
+void TableHost::sendView(ConnectionId id, const Connection& connection) {
     const DeviceEntry* device = registry_.find(connection.device);
     if (device == nullptr)
         return;
-    if (dirty_)
-        rebuildFrames(); // a device that joins right now gets the newest view at once
-    // A device that has not taken what it got so far gets the newest frame once it has.
-    if (connection.socket->bytesToWrite() >= kBacklogLimit) {
-        connection.frameWaiting = true;
-        return;
-    }
-    connection.frameWaiting = false;
-    connection.socket->sendTextMessage(frames_[static_cast<std::size_t>(device->fighter)]);
-    ++framesSent_;
-    emit frameSent(serial_);
+    // A device that joins right now gets the newest view at once.
+    handOver();
+    const int kind = device->fighter;
+    toWire([id, kind](TableWire& wire) { wire.admit(id, kind); });
 }
 
-void TableHost::sendText(Connection& connection, const std::string& text) {
-    connection.socket->sendTextMessage(fromUtf8(text));
-}
-
-void TableHost::sendToAll() {
-    for (const auto& connection : std::as_const(connections_))
-        if (connection->device != 0)
-            sendView(*connection);
+void TableHost::sendText(ConnectionId id, const std::string& text) {
+    toWire([id, text = fromUtf8(text)](TableWire& wire) { wire.send(id, text); });
 }
 
 void TableHost::checkConnections() {
-    const Instant now = clock_();
-    std::vector<QWebSocket*> silent;
-    for (const auto& connection : std::as_const(connections_)) {
-        const bool unjoined = connection->device == 0 && now - connection->opened >= kJoinTimeout;
-        if (unjoined || now - connection->lastHeard >= kSilenceLimit)
-            silent.push_back(connection->socket);
-        else if (now - connection->lastHeard >= kPingInterval)
-            connection->socket->ping();
+    const Instant now = this->now();
+    std::vector<ConnectionId> silent;
+    for (const auto& [id, connection] : connections_) {
+        const bool unjoined = connection.device == 0 && now - connection.opened >= kJoinTimeout;
+        if (unjoined || now - connection.lastHeard >= kSilenceLimit)
+            silent.push_back(id);
+        else if (now - connection.lastHeard >= kPingInterval)
+            toWire([id](TableWire& wire) { wire.ping(id); });
     }
-    for (QWebSocket* socket : silent) {
-        socket->abort();
-        closeConnection(socket);
+    for (const ConnectionId id : silent) {
+        toWire([id](TableWire& wire) { wire.abort(id); });
+        closeConnection(id, false);
     }
 }
 
-TableHost::Connection* TableHost::connectionOf(DeviceId id) {
-    for (const auto& connection : std::as_const(connections_))
-        if (connection->device == id)
-            return connection.get();
-    return nullptr;
+std::optional<TableHost::ConnectionId> TableHost::connectionOf(DeviceId id) const {
+    for (const auto& [connectionId, connection] : connections_)
+        if (connection.device == id)
+            return connectionId;
+    return std::nullopt;
 }
 
 } // namespace kampf

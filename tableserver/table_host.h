@@ -3,6 +3,7 @@
 #include "table/device_registry.h"
 #include "table/limits.h"
 #include "table/table_view.h"
+#include "tableserver/table_wire.h"
 
 #include <QHash>
 #include <QHostAddress>
@@ -10,28 +11,28 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <array>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
-class QTcpSocket;
 class QTimer;
-class QWebSocket;
-class QWebSocketServer;
 
 namespace kampf {
-
-class PageServer;
 
 // The shared table's host: serves the page's files (PageServer) and the live channel (Qt
 // WebSockets) on one port, and keeps who is at the table (table::DeviceRegistry). Nothing
 // listens until start(); stop() closes every connection. Every update is the whole view,
-// filtered here by table::tableFrame for each kind of device; the window never waits for a
-// device: frames go out through Qt's asynchronous sockets, and a device that has not taken
-// the last frame yet gets only the newest one once it has.
+// filtered by table::tableFrame for each kind of device; the window never waits for a device.
+// The sockets live on a thread of their own (TableWire): this object, on the window's thread,
+// keeps who is at the table and every rule, and hands each new view over whole; the frames are
+// built and written there, and a device that has not taken the last frame yet gets only the
+// newest one once it has.
 class TableHost : public QObject {
     Q_OBJECT
 
@@ -46,7 +47,7 @@ public:
     static constexpr std::chrono::milliseconds kSilenceLimit{30000};
     static constexpr std::chrono::milliseconds kCloseGrace{3000};
     // Unsent bytes a device may have before newer frames wait for it.
-    static constexpr qint64 kBacklogLimit = 64 * 1024;
+    static constexpr qint64 kBacklogLimit = TableWire::kBacklogLimit;
     static constexpr int kMaxDevices = 200;
 
     // `site` is the folder of the built page.
@@ -92,14 +93,14 @@ public:
     const std::vector<table::DeviceEntry>& devices() const { return registry_.devices(); }
 
     // The clock the limits use; a test may set its own.
-    void setClock(std::function<table::Instant()> clock) { clock_ = std::move(clock); }
+    void setClock(std::function<table::Instant()> clock);
     // Open live connections, joined or not.
     int liveConnections() const { return static_cast<int>(connections_.size()); }
     int pageConnections() const;
     // The "stand" of the newest frames.
     std::uint64_t serial() const { return serial_ + (dirty_ ? 1 : 0); }
     // Frames sent so far, for tests and figures.
-    std::uint64_t framesSent() const { return framesSent_; }
+    std::uint64_t framesSent() const { return wire_->framesSent(); }
 
 signals:
     void devicesChanged();
@@ -114,49 +115,52 @@ signals:
     void frameSent(std::uint64_t serial);
 
 private:
+    using ConnectionId = TableWire::ConnectionId;
     struct Connection {
-        QWebSocket* socket = nullptr;
         QString address;
         table::DeviceId device = 0; // 0 until joined
         table::MessageRateLimit rate;
         table::Instant lastHeard;
         table::Instant opened;
-        bool frameWaiting = false; // a newer frame waits until the backlog is taken
     };
 
-    void upgrade(QTcpSocket* socket);
-    void acceptLive();
-    void receive(QWebSocket* socket, const QString& text);
-    void refuse(Connection& connection, std::string_view text, bool wrongToken);
-    void closeConnection(QWebSocket* socket);
-    void sendView(Connection& connection);
-    void sendText(Connection& connection, const std::string& text);
-    void rebuildFrames();
+    // Runs `call` on the wire's thread, in the order of the calls; `wait` for an answer.
+    void toWire(std::function<void(TableWire&)> call, bool wait = false) const;
+    table::Instant now() const;
+    void opened(ConnectionId id, const QString& address);
+    void receive(ConnectionId id, const QString& text);
+    void refuse(ConnectionId id, std::string_view text, bool wrongToken);
+    // Forgets the connection here; `closeIt` also closes it on the wire.
+    void closeConnection(ConnectionId id, bool closeIt = true);
+    void sendView(ConnectionId id, const Connection& connection);
+    void sendText(ConnectionId id, const std::string& text);
+    void handOver();
     void scheduleSend();
-    void sendToAll();
     void checkConnections();
-    Connection* connectionOf(table::DeviceId id);
-    std::vector<std::string> ownOrigins() const;
+    std::optional<ConnectionId> connectionOf(table::DeviceId id) const;
 
     std::filesystem::path site_;
-    PageServer* pages_;
-    QWebSocketServer* live_;
+    QThread thread_;
+    TableWire* wire_; // lives on thread_
     QTimer* watch_;
+    // The clock and the lockout are read on the wire's thread too (an address locked out is
+    // turned away before its handshake).
+    mutable std::mutex guard_;
     std::function<table::Instant()> clock_;
-    table::DeviceRegistry registry_;
     table::TokenLockout lockout_;
+    table::DeviceRegistry registry_;
     table::TableOptions options_;
     std::optional<table::DiceRequest> dice_;
     std::uint32_t diceNumber_ = 0;
-    QHash<QWebSocket*, std::shared_ptr<Connection>> connections_;
+    std::unordered_map<ConnectionId, Connection> connections_;
+    bool sharing_ = false;
+    quint16 port_ = 0;
+    QHostAddress address_;
     // The last view as handed in, kept so that options, dice and joins can be answered at once.
     table::TableFrameInput input_;
-    std::vector<PlayedRound> rounds_;
-    // The frame for viewers, for fighter 1's and for fighter 2's device.
-    std::array<QString, 3> frames_;
+    std::shared_ptr<std::vector<PlayedRound>> rounds_;
     std::uint64_t serial_ = 0;
-    bool dirty_ = false; // the frames are older than what was handed in
-    std::uint64_t framesSent_ = 0;
+    bool dirty_ = false; // the wire's frames are older than what was handed in
 };
 
 } // namespace kampf

@@ -167,6 +167,11 @@ TEST_F(TableSharingTest, ADeviceAllowedToRollFillsTheDialogAndTheRoundIsTheCores
             EXPECT_EQ(dialog->fields()[i]->toolTip(), filled[i].isEmpty() ? "" : "Tisch: Anna")
                 << i;
         }
+        // Typed over, a face is the game master's own.
+        dialog->fields()[0]->clear();
+        QTest::keyClicks(dialog->fields()[0], "5");
+        EXPECT_EQ(dialog->fields()[0]->toolTip(), "");
+        EXPECT_EQ(dialog->fields()[1]->accessibleDescription(), "Tisch: Anna");
         dialog->fields()[2]->setText("2");
         dialog->fields()[5]->setText("9");
         dialog->fields()[6]->setText("11");
@@ -185,12 +190,23 @@ TEST_F(TableSharingTest, ADeviceAllowedToRollFillsTheDialogAndTheRoundIsTheCores
         return after["runde"] == 1 && !after.contains("wuerfel");
     }));
     EXPECT_EQ(after["kaempferInfo"][0]["lp"], expected.fighter1.lp);
+    // The log, in the window and in the frames, names who rolled at the table.
+    EXPECT_EQ(window().history().rounds().back().tableDevices, std::vector<std::string>{"Anna"});
+    const Json& logRow = after["verlauf"]["zeilen"].back();
+    EXPECT_NE(std::find(logRow.begin(), logRow.end(), "Tisch: Anna"), logRow.end()) << logRow;
     EXPECT_EQ(after["letzteRunde"]["zahlen"][4]["werte"], Json::array({18, 9}));
     // Fighter 1's Erfolgswert Angriff is hidden from the viewer in every frame it got.
     for (const QString& frame : watcher.received)
         EXPECT_FALSE(frame.contains("4711"));
     // Anna's phone rolls for fighter 1 and sees its values.
     EXPECT_TRUE(QTest::qWaitFor([&] { return anna.received.last().contains("4711"); }));
+
+    // Kept under a name, fighter 1 is named at the table at once, though the fight is as it was.
+    program().act([](Desk& desk) { return desk.keepFighterNamed(1, "Alrik"); });
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return Json::parse(watcher.received.last().toStdString())["kaempferInfo"][0]["name"] ==
+               "Alrik";
+    }));
 }
 
 } // namespace

@@ -173,6 +173,88 @@ TEST(Desk, TheTableDiceAskRefuseABadFaceAndPlayTheRoundFromTheFaces) {
     EXPECT_EQ(desk.session().roundCount, 1);
 }
 
+TEST(Desk, ATableRoundKeepsItsDevicesUntilTakenBackAndAFileKeepsNone) {
+    Desk desk;
+    takeOverBoth(desk);
+    desk.setTableDice(true);
+    const std::vector<std::string> faces{"4", "2", "13", "7", "20", "1"};
+    desk.playRound();
+    desk.playTableRound(faces, {"Anna", "Ben", "Anna"});
+    desk.playRound();
+    desk.playTableRound(faces); // the game master typed them all
+    const auto& rounds = desk.history().rounds();
+    ASSERT_EQ(rounds.size(), 2u);
+    EXPECT_EQ(rounds[0].tableDevices, (std::vector<std::string>{"Anna", "Ben"}));
+    EXPECT_TRUE(rounds[1].tableDevices.empty());
+
+    desk.takeBack();
+    desk.playRound();
+    desk.playTableRound(faces, {"Ben"});
+    EXPECT_EQ(desk.history().rounds().back().tableDevices, std::vector<std::string>{"Ben"});
+    desk.takeBack();
+    EXPECT_EQ(desk.history().rounds().back().tableDevices,
+              (std::vector<std::string>{"Anna", "Ben"}));
+
+    Desk reopened;
+    reopened.openFile("tisch.kampf",
+                      std::get<WriteFile>(desk.saveFileChosen("tisch.kampf")[0]).text);
+    ASSERT_EQ(reopened.history().rounds().size(), 1u);
+    EXPECT_EQ(reopened.history().rounds()[0].draw.source, RollSource::Table);
+    EXPECT_TRUE(reopened.history().rounds()[0].tableDevices.empty());
+}
+
+// The roster names go with the panel's values: inserted or kept, dropped by a take-over of
+// other values, by "Neu" and by opening a fight, and back when that step is taken back.
+TEST(Desk, AFighterKeepsItsRosterNameWhileItsPanelHoldsTheKeptValues) {
+    using Names = std::array<std::string, 2>;
+    Desk desk;
+    const KeptFighter alrik{"Alrik",
+                            armed("Langschwert").numberTexts,
+                            weaponNamed("Langschwert"),
+                            3,
+                            std::nullopt,
+                            false,
+                            std::nullopt};
+    desk.insertFighter(2, alrik);
+    EXPECT_EQ(desk.view().fighterNames, (Names{"", "Alrik"}));
+    desk.takeOver(2); // the same values again
+    EXPECT_EQ(desk.view().fighterNames, (Names{"", "Alrik"}));
+
+    desk.editPanel(1, armed("Langschwert", {"31", "30", "10", "10", "70", "70", "70"}));
+    desk.keepFighterNamed(1, "Bosper");
+    desk.takeOver(1);
+    EXPECT_EQ(desk.view().fighterNames, (Names{"Bosper", "Alrik"}));
+
+    PanelInput changed = armed("Langschwert");
+    changed.numberTexts[0] = "12";
+    desk.editPanel(2, changed);
+    EXPECT_EQ(desk.view().fighterNames, (Names{"Bosper", "Alrik"})); // not taken over yet
+    desk.takeOver(2);
+    EXPECT_EQ(desk.view().fighterNames, (Names{"Bosper", ""}));
+
+    // Kept again under a name already in the roster: named only once the user says "Ja".
+    Roster roster;
+    roster.keep(alrik);
+    desk.setRoster(roster);
+    desk.keepFighterNamed(2, "Alrik");
+    desk.answer(Question::ReplaceKeptFighter, false);
+    EXPECT_EQ(desk.view().fighterNames, (Names{"Bosper", ""}));
+    desk.keepFighterNamed(2, "Alrik");
+    desk.answer(Question::ReplaceKeptFighter, true);
+    EXPECT_EQ(desk.view().fighterNames, (Names{"Bosper", "Alrik"}));
+
+    desk.newFight();
+    EXPECT_EQ(desk.view().fighterNames, Names{});
+    desk.takeBack();
+    EXPECT_EQ(desk.view().fighterNames, (Names{"Bosper", "Alrik"}));
+
+    const std::string file = std::get<WriteFile>(desk.saveFileChosen("k.kampf")[0]).text;
+    desk.openFile("k.kampf", file);
+    EXPECT_EQ(desk.view().fighterNames, Names{});
+    desk.takeBack();
+    EXPECT_EQ(desk.view().fighterNames, (Names{"Bosper", "Alrik"}));
+}
+
 TEST(Desk, NewFightAndOpeningAreTakenBackWholeWithTheirFileAndSavedState) {
     Desk source;
     takeOverBoth(source);

@@ -41,7 +41,7 @@ SavedFight midFight() {
     const auto table = readTableFaces("3W6+3", "2x(2W6-3)",
                                       {"6", "1", "3", "2", "6", "5", "4", "20", "1", "12", "9"});
     for (int round = 0; round < 2; ++round) {
-        PlayedRound played{session, dice.state(), {}, {}};
+        PlayedRound played{session, dice.state(), {}, {}, {}};
         if (round == 0) {
             played.draw = playGeneratedRound(session, dice, "3W6+3", "2x(2W6-3)");
         } else {
@@ -217,7 +217,7 @@ SavedFight longFight(int rounds) {
     session.fighter2 = {kMax, kMax, 17, 3, 0, 0, 70, 70, 70, 0, 0, 0, 0};
     Dice dice;
     for (int round = 0; round < rounds; ++round) {
-        PlayedRound played{session, dice.state(), {}, {}};
+        PlayedRound played{session, dice.state(), {}, {}, {}};
         if (round % 10 == 9) { // faces from the table, the generator left alone
             CombatSession spareSession = session;
             Dice spareDice = dice;
@@ -258,7 +258,7 @@ TEST(FightFile, AVersion1FileStillOpensAndIsWrittenAsVersion2) {
     SavedFight goneOn = old;
     CombatSession session = old.session;
     Dice dice(old.diceState);
-    PlayedRound played{session, dice.state(), {}, {}};
+    PlayedRound played{session, dice.state(), {}, {}, {}};
     played.draw =
         playGeneratedRound(session, dice, old.panels[0].damageText, old.panels[1].damageText);
     played.after = session;

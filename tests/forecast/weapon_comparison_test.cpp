@@ -174,7 +174,7 @@ TEST(LpAsTakenOver, IsTheLpOfTheLastTakeOverNotOfTheLastRound) {
         return s;
     };
     const auto round = [](CombatSession before, CombatSession after) {
-        return PlayedRound{before, 0, after, {}};
+        return PlayedRound{before, 0, after, {}, {}};
     };
     FightHistory history;
     EXPECT_EQ(lpAsTakenOver(history, session(20, 17), 1), 20);

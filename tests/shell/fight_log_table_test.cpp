@@ -60,6 +60,32 @@ TEST(FightLogTable, ClipboardTextIsTabSeparatedWithPlainLineFeeds) {
                         sentences + "\n");
 }
 
+TEST(FightLogTable, TheDiceColumnNamesTheDevicesAtTheTableAndQuotesWhatWouldSplitACell) {
+    PlayedRound typed = round(1, 9, 4, RollSource::Table);
+    PlayedRound anna = typed;
+    anna.tableDevices = {"Anna"};
+    PlayedRound two = typed;
+    two.tableDevices = {"Anna", "Ben"};
+    PlayedRound odd = typed;
+    odd.tableDevices = {"A;\"B\""};
+    // Devices of a generated round cannot be, and say nothing if they were.
+    PlayedRound generated = round(1, 9, 4);
+    generated.tableDevices = {"Anna"};
+    const std::vector<std::pair<PlayedRound, std::string>> cases{{typed, "Tisch"},
+                                                                 {anna, "Tisch: Anna"},
+                                                                 {two, "Tisch: Anna, Ben"},
+                                                                 {odd, "Tisch: A;\"B\""},
+                                                                 {generated, ""}};
+    for (const auto& [played, cell] : cases)
+        EXPECT_EQ(logRow(played)[kLogDiceColumn], cell);
+
+    const std::string csv = logCsv({odd});
+    EXPECT_NE(csv.find(";62;;\"Tisch: A;\"\"B\"\"\";Kämpfer 1 greift an"), std::string::npos)
+        << csv;
+    const std::string tabs = logTabSeparated({odd});
+    EXPECT_NE(tabs.find("\t\"Tisch: A;\"\"B\"\"\"\t"), std::string::npos) << tabs;
+}
+
 TEST(FightLogTable, AnEmptyFightIsTheHeadingAlone) {
     EXPECT_EQ(logCsv({}), "\xEF\xBB\xBF" + kHeading);
 }

@@ -36,6 +36,7 @@ protected:
         session.fighter2 = two;
         for (int i = 0; i < 35; ++i)
             play({"3", "4", "15", "2", "9", "11"});
+        rounds.back().tableDevices = {"Anna", "Ben"};
         input.session = session;
         input.rounds = rounds;
         input.roundLine = "Es ist die 35 Runde des Kampfes";
@@ -46,7 +47,7 @@ protected:
 
     void play(const std::vector<std::string>& texts) {
         const RoundDraw draw = std::get<RoundDraw>(readTableFaces("1W6", "1W6+1", texts));
-        PlayedRound round{session, 0, {}, draw};
+        PlayedRound round{session, 0, {}, draw, {}};
         playTableRound(session, draw);
         round.after = session;
         rounds.push_back(round);
@@ -93,7 +94,8 @@ TEST_F(Frame, ShowsBothFightersTheLastRoundAndTheNewestLog) {
     ASSERT_EQ(log["zeilen"].size(), kFrameLogRounds);
     EXPECT_EQ(log["zeilen"][0][0], std::to_string(35 - kFrameLogRounds + 1));
     EXPECT_EQ(log["spalten"].size(), 31U);
-    EXPECT_EQ(log["zeilen"].back()[28], "Tisch");
+    EXPECT_EQ(log["zeilen"].back()[28], "Tisch: Anna, Ben");
+    EXPECT_EQ(log["zeilen"][0][28], "Tisch");
     EXPECT_FALSE(frame.contains("prognose"));
     EXPECT_FALSE(frame.contains("wuerfel"));
 }
@@ -164,6 +166,21 @@ TEST(FrameBeforeTheFirstRound, HasNoLastRound) {
     EXPECT_TRUE(frame["letzteRunde"].is_null());
     EXPECT_EQ(frame["kaempferInfo"][0]["lpStart"], 20);
     EXPECT_TRUE(frame["verlauf"]["zeilen"].empty());
+}
+
+TEST(FrameInputOfTheDesk, CarriesTheFightAndTheRosterNames) {
+    Desk desk;
+    const KeptFighter kept{"Alrik",     initialPanel().numberTexts, 0, 3, std::nullopt, false,
+                           std::nullopt};
+    desk.insertFighter(2, kept);
+    desk.playRound();
+    const TableFrameInput input = frameInput(desk);
+    EXPECT_EQ(input.names, (std::array<std::string, 2>{"", "Alrik"}));
+    EXPECT_EQ(input.rounds.size(), 1u);
+    EXPECT_EQ(input.session, desk.session());
+    EXPECT_EQ(input.damageTexts, desk.view().damageTexts);
+    EXPECT_EQ(Json::parse(tableFrame(input, {}, 0, std::nullopt, 1))["kaempferInfo"][1]["name"],
+              "Alrik");
 }
 
 } // namespace

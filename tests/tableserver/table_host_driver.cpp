@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
                 return;
             }
             const RoundDraw draw = std::get<RoundDraw>(read);
-            PlayedRound round{session, 0, {}, draw};
+            PlayedRound round{session, 0, {}, draw, {}};
             playTableRound(session, draw);
             round.after = session;
             rounds.push_back(round);

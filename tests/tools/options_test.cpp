@@ -247,7 +247,7 @@ TEST(ForecastOptions, AFightFileGivesBothFightersAndOtherOptionsOverrideSingleVa
     CombatSession start = saved.session;
     start.fighter1.lp = 15;
     start.fighter2.lp = 20;
-    saved.history.record({start, 1, saved.session, {}});
+    saved.history.record({start, 1, saved.session, {}, {}});
     const FightFileOnDisk file(writeFightFile(saved));
 
     const auto result = parse({"--datei", file.path, "--angriff2", "5", "--jetzt-lp1", "8"});
@@ -286,7 +286,7 @@ TEST(ForecastOptions, AFightFileLogPlaysOnWithTheFilesDiceAndRoundNumbers) {
     saved.session.fighter2 = {30, 30, 12, 10, 0, 0, 70, 70, 70, 3, 0, 0, 0};
     Dice dice(Dice::kStartState);
     for (int round = 0; round < 3; ++round) {
-        PlayedRound played{saved.session, dice.state(), {}, {}};
+        PlayedRound played{saved.session, dice.state(), {}, {}, {}};
         played.draw = playGeneratedRound(saved.session, dice, "1W6+1", "3W6+3");
         played.after = saved.session;
         saved.history.record(played);
@@ -396,7 +396,7 @@ TEST(ForecastOptions, TheLogOfAFileShowsItsRoundsAndMarksThoseFromTheTable) {
     session.fighter2 = {30, 30, 13, 8, 0, 0, 70, 70, 70, 0, 0, 0, 0};
     Dice dice;
     for (int round = 0; round < 2; ++round) {
-        PlayedRound played{session, dice.state(), {}, {}};
+        PlayedRound played{session, dice.state(), {}, {}, {}};
         if (round == 1) {
             played.draw = std::get<RoundDraw>(
                 readTableFaces("2W6", "1W6", {"6", "6", "4", "20", "1", "2", "19"}));
