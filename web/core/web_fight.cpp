@@ -377,7 +377,7 @@ Json WebFight::tableFrame(const Json& request) {
                                     options.at("forecast").get<bool>()};
     table::TableFrameInput input = table::frameInput(desk_);
     if (shown.showForecast) {
-        const Json& forecast = request.value("forecast", Json(nullptr));
+        const Json& forecast = request.at("forecast");
         const std::string reason = noForecastReason(desk_.forecastInput());
         if (!reason.empty())
             input.forecastMessage = reason;
