@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the web edition and runs its tests in Debian's Chromium: the page end to end, and a
+# Builds the web edition and runs its tests in Debian's Chromium: the page end to end, the
+# "Spieltisch" and "Zuschaueransicht" pages (every web/test/*.test.mjs), and a
 # shorter random user (scripts/random-user-web.sh runs the long one). Needs the normal build
 # (build/) for kampfprognose, which the forecast test holds the page to.
 set -euo pipefail

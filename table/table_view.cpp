@@ -153,38 +153,47 @@ Json diceJson(const DiceRequest& request, int fighter) {
 
 } // namespace
 
+namespace {
+
+// One device's frame; `rows` are the newest log rows, made once for all devices.
+std::string frameText(const TableFrameInput& input, const TableOptions& options, int fighter,
+                      const std::optional<DiceRequest>& dice, std::uint64_t serial,
+                      const LogRows& rows) {
+    const std::array<bool, 2> valuesShown{options.showOpponentValues || fighter == 1,
+                                          options.showOpponentValues || fighter == 2};
+    Json frame = Json::object();
+    frame["art"] = "ansicht";
+    frame["stand"] = serial;
+    frame["rolle"] = fighter == 0 ? std::string(kRoleWatching) : rollingRole(fighter);
+    frame["kaempfer"] = fighter;
+    frame["kaempferInfo"] = {fighterJson(input, 1, valuesShown[0]),
+                             fighterJson(input, 2, valuesShown[1])};
+    frame["runde"] = input.session.roundCount;
+    frame["rundenzeile"] = input.roundLine;
+    frame["letzteRunde"] = lastRoundJson(input, valuesShown, rows);
+    frame["verlauf"] = logJson(input, rows, valuesShown);
+    if (options.showForecast)
+        frame["prognose"] = forecastJson(input);
+    if (fighter != 0 && dice)
+        frame["wuerfel"] = diceJson(*dice, fighter);
+    return frame.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+} // namespace
+
 std::array<std::string, 3> tableFrames(const TableFrameInput& input, const TableOptions& options,
                                        const std::optional<DiceRequest>& dice,
                                        std::uint64_t serial) {
     const LogRows rows = newestLogRows(input);
-    std::array<std::string, 3> frames;
-    for (int fighter = 0; fighter < 3; ++fighter) {
-        const std::array<bool, 2> valuesShown{options.showOpponentValues || fighter == 1,
-                                              options.showOpponentValues || fighter == 2};
-        Json frame = Json::object();
-        frame["art"] = "ansicht";
-        frame["stand"] = serial;
-        frame["rolle"] = fighter == 0 ? std::string(kRoleWatching) : rollingRole(fighter);
-        frame["kaempfer"] = fighter;
-        frame["kaempferInfo"] = {fighterJson(input, 1, valuesShown[0]),
-                                 fighterJson(input, 2, valuesShown[1])};
-        frame["runde"] = input.session.roundCount;
-        frame["rundenzeile"] = input.roundLine;
-        frame["letzteRunde"] = lastRoundJson(input, valuesShown, rows);
-        frame["verlauf"] = logJson(input, rows, valuesShown);
-        if (options.showForecast)
-            frame["prognose"] = forecastJson(input);
-        if (dice && fighter != 0)
-            frame["wuerfel"] = diceJson(*dice, fighter);
-        frames[static_cast<std::size_t>(fighter)] =
-            frame.dump(-1, ' ', false, Json::error_handler_t::replace);
-    }
-    return frames;
+    return {frameText(input, options, 0, dice, serial, rows),
+            frameText(input, options, 1, dice, serial, rows),
+            frameText(input, options, 2, dice, serial, rows)};
 }
 
+// Only the one frame: the page's viewer asks for a viewer's frame alone.
 std::string tableFrame(const TableFrameInput& input, const TableOptions& options, int fighter,
                        const std::optional<DiceRequest>& dice, std::uint64_t serial) {
-    return tableFrames(input, options, dice, serial)[static_cast<std::size_t>(fighter)];
+    return frameText(input, options, fighter, dice, serial, newestLogRows(input));
 }
 
 TableFrameInput frameInput(const Desk& desk) {

@@ -157,6 +157,10 @@ TEST_F(Frame, TheDiceRequestGoesOnlyToItsFightersDevice) {
     EXPECT_EQ(dice["felder"][0]["name"], "Kämpfer 2: Schaden, 1. W6");
     EXPECT_EQ(dice["felder"][0]["seiten"], 6);
     EXPECT_EQ(dice["felder"][2]["name"], "Kämpfer 2: Abwehr, W20");
+    // One frame alone is the same as that device's among all three.
+    const auto all = tableFrames(input, {false, true}, request, 9);
+    for (int fighter = 0; fighter < 3; ++fighter)
+        EXPECT_EQ(frame({false, true}, fighter, request), all[static_cast<std::size_t>(fighter)]);
 }
 
 TEST(FrameBeforeTheFirstRound, HasNoLastRound) {

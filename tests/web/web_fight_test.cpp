@@ -215,6 +215,50 @@ TEST(WebFight, TheForecastRequestAnswersLinesOrWhyThereAreNone) {
               Json::array({"Kämpfer 2 richtet keinen Schaden an: keine Waffe gewählt"}));
 }
 
+// The viewer's frame: the worker's forecast goes back into it unchanged; until it comes the
+// frame says it is being computed, and why there is none when there can be none.
+TEST(WebFight, TheViewersFrameCarriesTheWorkersForecastAndCountsItsFrames) {
+    WebFight fight;
+    const auto frame = [&](bool values, bool forecast, const Json& answer = nullptr) {
+        const Json request{{"op", "tableFrame"},
+                           {"options", {{"opponentValues", values}, {"forecast", forecast}}},
+                           {"forecast", answer}};
+        return Json::parse(fight.handle(request).at("frame").get<std::string>());
+    };
+    takeOver(fight, 1, panel(kDefaults, 2));
+    EXPECT_EQ(frame(false, true)["prognose"]["meldung"],
+              "Noch keine Prognose: Bitte erst für beide Kämpfer „Werte übernehmen“ klicken.");
+    takeOver(fight, 2, panel(kDefaults, 0));
+    fight.handle({{"op", "playRound"}});
+    EXPECT_EQ(frame(false, true)["prognose"]["meldung"], "wird berechnet …");
+    EXPECT_EQ(frame(false, true, {{"message", "zu wenig Speicher"}})["prognose"]["meldung"],
+              "zu wenig Speicher");
+
+    const Json answer =
+        fight.handle({{"op", "forecast"}, {"input", fight.handle({{"op", "forecastInput"}})}});
+    const Json shown = frame(false, true, answer);
+    EXPECT_EQ(shown["prognose"]["zeilen"], answer["lines"]);
+    EXPECT_EQ(shown["prognose"]["hinweise"], answer["notes"]);
+    EXPECT_EQ(shown["prognose"]["beschreibung"], answer["chartDescription"]);
+    ASSERT_EQ(shown["prognose"]["balken"].size(), answer["bars"].size());
+    EXPECT_EQ(shown["prognose"]["balken"].back()["anteil"], answer["bars"].back()["share"]);
+    EXPECT_EQ(shown["kaempfer"], 0);
+    EXPECT_EQ(shown["rundenzeile"], fight.handle({{"op", "view"}})["view"]["roundLine"]);
+
+    // The options decide what is in it; each frame is newer than the one before.
+    const Json hidden = frame(false, false);
+    EXPECT_FALSE(hidden.contains("prognose"));
+    EXPECT_FALSE(hidden["kaempferInfo"][0].contains("schaden"));
+    EXPECT_EQ(frame(true, false)["kaempferInfo"][0]["schaden"], "1W6");
+    EXPECT_GT(frame(false, false)["stand"], hidden["stand"]);
+
+    const Json view = fight.handle({{"op", "view"}});
+    EXPECT_TRUE(fight.handle({{"op", "tableFrame"}}).contains("error"));
+    EXPECT_TRUE(
+        fight.handle({{"op", "tableFrame"}, {"options", {{"forecast", true}}}}).contains("error"));
+    EXPECT_EQ(fight.handle({{"op", "view"}}), view);
+}
+
 TEST(WebFight, AnUnknownRequestIsAnErrorAndChangesNothing) {
     WebFight fight;
     const Json before = fight.handle({{"op", "view"}});

@@ -14,6 +14,7 @@
 #include "shell/forecast_text.h"
 #include "shell/german_numbers.h"
 #include "shell/notices.h"
+#include "table/table_view.h"
 
 #include <cmath>
 #include <new>
@@ -101,6 +102,20 @@ Json forecastTextToJson(const ForecastText& text) {
             {"chartDescription", text.chartDescription}};
 }
 
+// The forecast as the worker answered it (`webForecast`), back in the shape it came from. Read
+// text by text: the module then needs no reader of its own for arrays of texts.
+ForecastText forecastTextFromJson(const Json& json) {
+    ForecastText text;
+    for (std::size_t i = 0; i < text.lines.size(); ++i)
+        text.lines[i] = json.at("lines").at(i).get<std::string>();
+    for (const Json& note : json.at("notes"))
+        text.notes.push_back(note.get<std::string>());
+    for (const Json& bar : json.at("bars"))
+        text.bars.push_back({bar.at("label").get<std::string>(), bar.at("share").get<double>()});
+    text.chartDescription = json.at("chartDescription").get<std::string>();
+    return text;
+}
+
 } // namespace
 
 Json WebFight::handle(const Json& request) {
@@ -133,6 +148,8 @@ Json WebFight::handle(const Json& request) {
             return webComparison(request);
         if (op == "roster")
             return rosterTable();
+        if (op == "tableFrame")
+            return tableFrame(request);
         if (op == "fightFileName")
             return {{"name", fightFileName(request.at("date").get<std::string>())}};
         if (op == "importRoster" || op == "requestRenameFighter" || op == "renameKeptFighter" ||
@@ -350,6 +367,28 @@ Json WebFight::log() const {
             {"rows", std::move(rows)},
             {"csv", logCsv(rounds)},
             {"tabSeparated", logTabSeparated(rounds)}};
+}
+
+// The viewer's frame: the fight as it stands, filtered by the options the page's menu sets.
+// The forecast is the worker's answer for this fight, or null while it is being computed.
+Json WebFight::tableFrame(const Json& request) {
+    const Json& options = request.at("options");
+    const table::TableOptions shown{options.at("opponentValues").get<bool>(),
+                                    options.at("forecast").get<bool>()};
+    table::TableFrameInput input = table::frameInput(desk_);
+    if (shown.showForecast) {
+        const Json& forecast = request.at("forecast");
+        const std::string reason = noForecastReason(desk_.forecastInput());
+        if (!reason.empty())
+            input.forecastMessage = reason;
+        else if (forecast.contains("lines"))
+            input.forecast = forecastTextFromJson(forecast);
+        else if (forecast.contains("message")) // out of memory
+            input.forecastMessage = forecast.at("message").get<std::string>();
+        else
+            input.forecastMessage = kForecastComputing;
+    }
+    return {{"frame", table::tableFrame(input, shown, 0, std::nullopt, ++tableFrames_)}};
 }
 
 Json WebFight::forecastInput() const {

@@ -2,6 +2,7 @@
 
 #include "desk/desk.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 namespace kampf {
@@ -27,11 +28,14 @@ private:
     nlohmann::json comparisonFight(const nlohmann::json& request) const;
     nlohmann::json rosterTable() const;
     nlohmann::json changeRoster(const nlohmann::json& request, const std::string& op);
+    nlohmann::json tableFrame(const nlohmann::json& request);
 
     Desk desk_;
     Roster roster_;
     // The kept fighter whose deletion waits for "Ja".
     std::string forgetting_;
+    // The frames the viewer has been sent, so that it knows the newest.
+    std::uint64_t tableFrames_ = 0;
 };
 
 // The name a fight without a file is offered under, with today's date as the page gives it.

@@ -105,6 +105,12 @@ export interface Log {
   tabSeparated: string;
 }
 
+// What the game master lets the viewer see ("Werte des Gegners zeigen", "Prognose zeigen").
+export interface ViewerOptions {
+  opponentValues: boolean;
+  forecast: boolean;
+}
+
 export interface ForecastAnswer {
   message?: string;
   lines?: string[];
@@ -171,4 +177,9 @@ export class Core {
     return this.call({ op: "comparisonFight", fighter, fromNow });
   }
   comparison(fighter: Fighter, fight: ComparisonFight): Comparison { return this.call({ op: "comparison", fighter, fight }); }
+  // The viewer's frame (tisch.html) as JSON text: the fight as it stands, filtered by `options`,
+  // with the worker's forecast for it (null while it is being computed).
+  tableFrame(options: ViewerOptions, forecast: ForecastAnswer | null): string {
+    return this.call<{ frame: string }>({ op: "tableFrame", options, forecast }).frame;
+  }
 }

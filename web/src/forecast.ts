@@ -1,4 +1,5 @@
-// The forecast "Prognose": computed in the worker whenever the fight changes.
+// The forecast "Prognose": computed in the worker whenever the fight changes, while it is shown
+// here or in the viewer.
 import { Catalogue, Core, ForecastAnswer } from "./core.js";
 import { byId, paragraphs } from "./dom.js";
 import { Background } from "./background.js";
@@ -6,19 +7,27 @@ import { Background } from "./background.js";
 export class Forecast {
   private shown = true;
   private slow: number | undefined;
+  // The answer for the fight as it stands; null while it is being computed or nobody wants it.
+  answer: ForecastAnswer | null = null;
 
-  constructor(private readonly core: Core, private readonly catalogue: Catalogue, private readonly background: Background) {}
+  constructor(private readonly core: Core, private readonly catalogue: Catalogue, private readonly background: Background,
+    private readonly viewerWants: () => boolean, private readonly arrived: () => void) {}
 
   get isShown(): boolean { return this.shown; }
 
   refresh(): void {
-    if (!this.shown) return;
+    this.answer = null;
+    if (!this.shown && !this.viewerWants()) return;
     byId("forecast").setAttribute("aria-busy", "true");
     // As in the window, a forecast that takes a while says so.
     clearTimeout(this.slow);
     this.slow = window.setTimeout(() => byId("forecastLines").replaceChildren(...paragraphs([this.catalogue.forecast.computing])), 250);
     void this.background.ask<ForecastAnswer>("forecast", { kind: "forecast", input: this.core.forecastInput() })
-      .then((answer) => this.show(answer));
+      .then((answer) => {
+        this.answer = answer;
+        this.show(answer);
+        this.arrived();
+      });
   }
 
   private show(answer: ForecastAnswer): void {

@@ -15,6 +15,7 @@ import { RecoveryCopies } from "./recovery.js";
 import { RosterList } from "./roster.js";
 import { Storage } from "./storage.js";
 import { TableDiceDialog } from "./tabledice.js";
+import { Viewer } from "./viewer.js";
 
 type Request = { op: string; [key: string]: unknown };
 
@@ -30,11 +31,13 @@ class Page {
   private readonly log: FightLog;
   private readonly roster: RosterList;
   private readonly comparison: WeaponComparison;
+  readonly viewer: Viewer;
   readonly copies: RecoveryCopies;
   private view: View;
   // What the page last drew, to draw only what changed.
   private shownRevision = -1;
   private shownRound: string | null = null;
+  private shownFrame = "";
 
   constructor(private readonly core: Core, private readonly catalogue: Catalogue, storage: Storage | null) {
     const send = (request: Request, bytes?: Uint8Array) => this.send(request, bytes);
@@ -50,7 +53,9 @@ class Page {
     this.tableDice = new TableDiceDialog(catalogue,
       (faces) => void send({ op: "playTableRound", faces }), () => void send({ op: "cancelTableRound" }));
     this.files = new FightFiles(core, send);
-    this.forecast = new Forecast(core, catalogue, this.background);
+    this.forecast = new Forecast(core, catalogue, this.background,
+      () => this.viewer.options.forecast, () => { if (this.viewer.options.forecast) this.viewer.post(); });
+    this.viewer = new Viewer(core, () => this.forecast.answer);
     this.log = new FightLog(core, catalogue);
     this.roster = new RosterList(core, catalogue, send);
     this.comparison = new WeaponComparison(core, catalogue, this.background, send);
@@ -161,6 +166,12 @@ class Page {
       this.log.refresh();
       this.comparison.refresh();
     }
+    // The viewer follows what its frame shows: the fight, the round line and the damage texts.
+    const frame = `${view.fightRevision}\n${view.roundLine}\n${view.damageTexts.join("\n")}`;
+    if (frame !== this.shownFrame) {
+      this.shownFrame = frame;
+      this.viewer.post();
+    }
   }
 
   private command(item: HTMLElement): void {
@@ -178,6 +189,15 @@ class Page {
       case "log": this.log.show(); break;
       case "forecast": this.forecast.toggle(); break;
       case "comparison": this.comparison.show(); break;
+      case "viewer": this.viewer.open(); break;
+      case "viewerValues": case "viewerForecast": {
+        const option = item.dataset.command === "viewerValues" ? "opponentValues" : "forecast";
+        this.viewer.options[option] = !this.viewer.options[option];
+        item.setAttribute("aria-checked", String(this.viewer.options[option]));
+        if (option === "forecast" && this.viewer.options.forecast && this.forecast.answer === null) this.forecast.refresh();
+        this.viewer.post();
+        break;
+      }
       case "keep": send({ op: "requestKeepFighter", fighter: Number(item.dataset.fighter) }); break;
       case "insert": send({ op: "insertFighter", fighter: Number(item.dataset.fighter), name: item.dataset.name }); break;
       case "roster": this.roster.show(); break;
@@ -234,7 +254,10 @@ async function start(): Promise<void> {
   document.documentElement.dataset.ready = "true";
   registerServiceWorker();
   // Leaving the page writes a copy that is still due.
-  addEventListener("pagehide", () => page.copies.writeNow());
+  addEventListener("pagehide", () => {
+    page.copies.writeNow();
+    page.viewer.closing();
+  });
   addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") page.copies.writeNow(); });
   await page.startUp();
 }

@@ -2,6 +2,8 @@
 // link's fragment (or the short table code), shows the whole view the host sends, and lets a
 // device allowed to roll for a fighter send that fighter's dice. Every text of the fight, every
 // die's name and every check's message comes from the host; this page only shows them.
+// In its local mode ("Zuschaueransicht", #lokal:CHANNEL) the frames come from the web page
+// beside it on the same device, through that page's BroadcastChannel: no server, no seat.
 
 interface FighterInfo { nummer: number; titel: string; name: string; lp: number; lpStart: number; ap: number; apStart: number; schaden?: string }
 interface NumberRow { titel: string; werte: (number | null)[] }
@@ -29,6 +31,7 @@ type Reply =
 const NAME_KEY = "kampfgenerator.tisch.name";
 const DEVICE_KEY = `kampfgenerator.tisch.geraet.${location.host}`;
 const TOKEN = /^[0-9a-f]{64}$/;
+const LOCAL = /^lokal:(kampfgenerator-zuschauer-[0-9a-f]{32})$/;
 
 function byId<T extends HTMLElement>(id: string): T {
   const element = document.getElementById(id);
@@ -71,12 +74,18 @@ class TablePage {
   private view: TableView | null = null;
   private diceRequest = 0;
   private closedForGood = false;
+  private local = false;
 
   constructor() {
     const fragment = decodeURIComponent(location.hash.slice(1));
     this.viewerKey = TOKEN.test(fragment) ? fragment : "";
     this.deviceToken = localStorage.getItem(DEVICE_KEY);
     this.name = localStorage.getItem(NAME_KEY) ?? "";
+    const local = LOCAL.exec(fragment);
+    if (local !== null) {
+      this.followLocally(local[1]);
+      return;
+    }
     byId<HTMLFormElement>("join").addEventListener("submit", (event) => { event.preventDefault(); this.joinFromForm(); });
     byId<HTMLFormElement>("diceForm").addEventListener("submit", (event) => { event.preventDefault(); this.sendDice(); });
     for (const button of byId("seat").querySelectorAll<HTMLButtonElement>("button[data-fighter]"))
@@ -87,6 +96,24 @@ class TablePage {
     window.addEventListener("pageshow", () => this.reconnectNow());
     if (this.name === "" || (this.viewerKey === "" && this.deviceToken === null)) this.showJoinForm();
     else this.connect();
+  }
+
+  // The game master's page sends each new frame; the viewer asks for the one of now when it
+  // opens and whenever it comes to the front again.
+  private followLocally(channelName: string): void {
+    this.local = true;
+    document.title = "Zuschaueransicht – Korvath Kampfgenerator";
+    byId("title").textContent = "Zuschaueransicht";
+    this.status("Wartet auf den Kampf …");
+    const channel = new BroadcastChannel(channelName);
+    channel.addEventListener("message", (event: MessageEvent<unknown>) => {
+      if (event.data === "ende") this.status("Die Seite des Kampfes ist geschlossen.");
+      else if (typeof event.data === "string") this.receive(JSON.parse(event.data) as Reply);
+    });
+    const ask = () => channel.postMessage("frage");
+    document.addEventListener("visibilitychange", () => { if (document.visibilityState === "visible") ask(); });
+    window.addEventListener("pageshow", ask);
+    ask();
   }
 
   private showJoinForm(message?: string): void {
@@ -189,11 +216,11 @@ class TablePage {
     if (this.view !== null && view.stand < this.view.stand && view.kaempfer === this.view.kaempfer) return;
     this.view = view;
     this.status("Verbunden");
-    byId("role").textContent = `${this.name}: ${view.rolle}`;
+    byId("role").textContent = this.local ? view.rolle : `${this.name}: ${view.rolle}`;
     this.showFighters(view);
     this.showRound(view);
     this.showDice(view);
-    byId("seat").hidden = view.kaempfer !== 0;
+    byId("seat").hidden = this.local || view.kaempfer !== 0;
     this.showForecast(view.prognose);
     this.showLog(view);
     document.body.dataset.stand = String(view.stand);
