@@ -55,9 +55,12 @@ async function escapeTopDialog(page) {
   await page.keyboard.press("Escape");
 }
 
-// The tab's recovery copy once the page has written it after the last change, or null.
+// The tab's recovery copy once the page has written it after the last change, or null. A copy
+// that took long to make waits for a pause in the clicks; "pagehide", as when the tab is left,
+// has the page write it at once.
 async function theCopy(page) {
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 10))));
+  await page.evaluate(() => dispatchEvent(new Event("pagehide")));
   const copies = await storedCopies(page);
   return copies.length > 0 ? copies[0].text : null;
 }
