@@ -279,9 +279,14 @@ describe("saving and the recovery copy", () => {
     await roundButton(page).click();
     core.call({ op: "playRound" });
     await page.keyboard.press("Control+s");
+    // While the page writes the file anew, reading it may fail; that read is tried again.
     await page.waitForFunction(async (text) => {
-      const root = await navigator.storage.getDirectory();
-      return (await (await root.getFileHandle("abend.kampf")).getFile()).text() === text;
+      try {
+        const root = await navigator.storage.getDirectory();
+        return (await (await root.getFileHandle("abend.kampf")).getFile()).text() === text;
+      } catch {
+        return false;
+      }
     }, core.fightText());
     assert.equal((await page.evaluate(() => window.__pickerAsked)).length, 1);
     assert.deepEqual(errors, []);
