@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 launches=${1:-9}
 build=${2:-build}
 cmake --build "$build" --target first_actions_probe >/dev/null
-bench/with_display.sh bash -c '
+scripts/with_display.sh bash -c '
     for ((i = 0; i < $1; ++i)); do "$2/bench/first_actions_probe" 2>/dev/null; done' _ "$launches" "$build" |
     awk -F'[= ]' '{dialog[NR] = $2; round[NR] = $4}
         function median(v, n,   i, j, t) {

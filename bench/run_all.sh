@@ -90,12 +90,12 @@ instructions_of() { # program -> instructions of one run under callgrind ($runne
 millions() { awk -v n="$1" 'BEGIN {printf "%.1f", n / 1e6}'; }
 QT_QPA_PLATFORM=offscreen startup_instructions offscreen
 
-# The same on a fresh Xvfb display with openbox (bench/with_display.sh), so "maximized" means
+# The same on a fresh Xvfb display with openbox (scripts/with_display.sh), so "maximized" means
 # what it does on a desktop.
 echo "start-up: the same under Xvfb with openbox..." >&2
-startup_rows "Xvfb + openbox" "$(bench/with_display.sh "$bench/startup_bench" "$launches" \
+startup_rows "Xvfb + openbox" "$(scripts/with_display.sh "$bench/startup_bench" "$launches" \
     "$bench/startup_probe" "$bench/minimal_window")"
-runner=bench/with_display.sh startup_instructions "Xvfb + openbox"
+runner=scripts/with_display.sh startup_instructions "Xvfb + openbox"
 
 # --- The first attack-mode dialog and the first round in a fresh program, under Xvfb.
 echo "first actions: 9 launches..." >&2
