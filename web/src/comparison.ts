@@ -3,7 +3,7 @@
 // the fighter's panel. Not modal; it follows the fight while it is open.
 import { Catalogue, Comparison, Core, Fighter } from "./core.js";
 import { Background } from "./background.js";
-import { byId, closable, fillTable, raise } from "./dom.js";
+import { byId, choosingCell, closable, fillTable, raise } from "./dom.js";
 
 type Send = (request: { op: string; [key: string]: unknown }) => Promise<void>;
 
@@ -96,17 +96,10 @@ export class WeaponComparison {
           td.textContent = cell;
           return;
         }
-        const label = document.createElement("label");
-        label.className = "check";
-        const radio = document.createElement("input");
-        radio.type = "radio";
-        radio.name = `comparisonChosen${f}`;
-        radio.addEventListener("change", () => {
+        choosingCell(td, `comparisonChosen${f}`, cell, false, () => {
           this.chosen.set(f, { weapon: row.weapon, mode: row.mode });
           this.take.disabled = this.tab !== f;
         });
-        label.append(radio, ` ${cell}`);
-        td.append(label);
       });
       const bar = tr.insertCell();
       bar.className = "share";

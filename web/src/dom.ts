@@ -38,6 +38,21 @@ export function fillTable(table: HTMLTableElement, headings: string[], rows: str
   table.replaceChildren(head, body);
 }
 
+// A table cell that chooses its row: a radio button of the group `group`, named by `caption`,
+// as a screen reader reads it. `chosen` runs when the user picks it.
+export function choosingCell(cell: HTMLTableCellElement, group: string, caption: string, checked: boolean,
+  chosen: () => void): void {
+  const label = document.createElement("label");
+  label.className = "check";
+  const radio = document.createElement("input");
+  radio.type = "radio";
+  radio.name = group;
+  radio.checked = checked;
+  radio.addEventListener("change", chosen);
+  label.append(radio, ` ${caption}`);
+  cell.append(label);
+}
+
 // Offers `text` as a downloaded file named `name`.
 export function download(text: string, name: string, type: string): void {
   const url = URL.createObjectURL(new Blob([text], { type }));

@@ -2,7 +2,7 @@
 // window's roster file. The menu "Kämpfer" inserts them; the list renames, deletes, exports
 // and imports.
 import { Catalogue, Core, Fighter } from "./core.js";
-import { byId, closable, download, raise, tableHead } from "./dom.js";
+import { byId, choosingCell, closable, download, raise, tableHead } from "./dom.js";
 
 type Send = (request: { op: string; [key: string]: unknown }) => Promise<void>;
 
@@ -65,19 +65,11 @@ export class RosterList {
           td.textContent = cell;
           return;
         }
-        // The name chooses the row, as a radio button a screen reader names by it.
-        const label = document.createElement("label");
-        label.className = "check";
-        const radio = document.createElement("input");
-        radio.type = "radio";
-        radio.name = "rosterChosen";
-        radio.checked = cell === this.chosen;
-        radio.addEventListener("change", () => {
+        // The name chooses the row.
+        choosingCell(td, "rosterChosen", cell, cell === this.chosen, () => {
           this.chosen = cell;
           for (const id of ["rosterRename", "rosterDelete"]) byId<HTMLButtonElement>(id).disabled = false;
         });
-        label.append(radio, ` ${cell}`);
-        td.append(label);
       });
     }
     this.table.replaceChildren(head, body);
