@@ -3,27 +3,29 @@
 #include "app/fight_menu.h"
 #include "app/forecast_panel.h"
 #include "app/table_dice_dialog.h"
-#include "app/table_window.h"
 #include "app/tform1.h"
 #include "forecast/exact_odds.h"
 #include "platform/message_box.h"
-#include "tableserver/table_host.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QMenu>
+#include <QPluginLoader>
 
 #ifndef KAMPF_SOURCE_DIR
 #define KAMPF_SOURCE_DIR "."
+#endif
+// The table's module, relative to the program's folder; the build puts it where it is
+// installed, relative to the programs it builds.
+#ifndef KAMPF_TABLE_MODULE
+#define KAMPF_TABLE_MODULE "kampfgenerator-spieltisch"
 #endif
 
 namespace kampf {
 
 TableSharing::TableSharing(TForm1& window, FightMenu& fightMenu)
-    : QObject(&window), window_(window), fightMenu_(fightMenu),
-      host_(std::make_unique<TableHost>(siteFolder())) {
+    : QObject(&window), window_(window), fightMenu_(fightMenu) {
     share_ = fightMenu.menu().addAction(QStringLiteral("Spieltisch teilen…"));
     share_->setObjectName(QStringLiteral("Spieltischteilen1"));
     connect(share_, &QAction::triggered, this, [this] { share(); });
@@ -33,7 +35,6 @@ TableSharing::TableSharing(TForm1& window, FightMenu& fightMenu)
         askForecast();
     });
     connect(&window_, &TForm1::rendered, this, &TableSharing::followView);
-    connect(host_.get(), &TableHost::diceProposed, this, &TableSharing::fillDice);
     pool_.setMaxThreadCount(1);
 }
 
@@ -52,33 +53,56 @@ std::filesystem::path TableSharing::siteFolder() {
     return std::filesystem::path(KAMPF_SOURCE_DIR) / "build-web" / "site";
 }
 
-bool TableSharing::share() {
-    // Every interface, so that phones in the same network reach it; tests keep to loopback.
-    const QByteArray only = qgetenv("KAMPF_TISCH_ADRESSE");
-    const QHostAddress address =
-        only.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(QString::fromLatin1(only));
-    if (!host_->sharing() && !host_->start(TableHost::kDefaultPort, address)) {
-        messageBox(QStringLiteral("Der Spieltisch findet keinen freien Port ab %1.")
-                       .arg(TableHost::kDefaultPort),
+QString TableSharing::modulePath() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/" KAMPF_TABLE_MODULE);
+}
+
+bool TableSharing::loadTable() {
+    if (table_ != nullptr)
+        return true;
+    // Tests and benchmarks link the module in; the program finds it beside itself.
+    TableModule* module = nullptr;
+    for (QObject* instance : QPluginLoader::staticInstances())
+        if ((module = qobject_cast<TableModule*>(instance)) != nullptr)
+            break;
+    QPluginLoader loader(modulePath());
+    if (module == nullptr)
+        module = qobject_cast<TableModule*>(loader.instance());
+    if (module == nullptr) {
+        messageBox(QStringLiteral("Der Spieltisch lässt sich nicht laden: %1")
+                       .arg(loader.errorString()),
                    QStringLiteral("Fehler"), mb::OkCancel);
         return false;
     }
-    if (tableWindow_ == nullptr) {
-        tableWindow_ = new TableWindow(window_, *host_);
-        connect(tableWindow_, &TableWindow::optionsChanged, this, &TableSharing::followOptions);
+    TableService::Events events;
+    events.diceProposed = [this](const QString& deviceName, const QList<int>& places,
+                                 const QStringList& texts) { fillDice(deviceName, places, texts); };
+    events.optionsChanged = [this] {
+        publish();
+        askForecast();
+    };
+    table_ = module->create(window_, siteFolder(), std::move(events));
+    return true;
+}
+
+bool TableSharing::share() {
+    if (!loadTable())
+        return false;
+    // Every interface, so that phones in the same network reach it; tests keep to loopback.
+    if (!table_->share(QString::fromLocal8Bit(qgetenv("KAMPF_TISCH_ADRESSE")))) {
+        messageBox(QStringLiteral("Der Spieltisch findet keinen freien Port ab %1.")
+                       .arg(TableService::kDefaultPort),
+                   QStringLiteral("Fehler"), mb::OkCancel);
+        return false;
     }
-    tableWindow_->showSession();
-    followOptions();
     publish();
-    tableWindow_->show();
-    tableWindow_->raise();
-    tableWindow_->activateWindow();
+    askForecast();
     return true;
 }
 
 table::TableFrameInput TableSharing::frameInput() const {
     table::TableFrameInput input = table::frameInput(window_.desk());
-    if (host_->options().showForecast) {
+    if (table_ != nullptr && table_->options().showForecast) {
         const std::string reason = noForecastReason(fightMenu_.forecast().forecastInput());
         if (forecastGeneration_ == generation_ && reason.empty())
             input.forecast = forecast_;
@@ -88,21 +112,12 @@ table::TableFrameInput TableSharing::frameInput() const {
 }
 
 void TableSharing::publish() {
-    if (host_->sharing())
-        host_->publish(frameInput());
-}
-
-void TableSharing::followOptions() {
-    if (tableWindow_ == nullptr)
-        return;
-    host_->setOptions(
-        {tableWindow_->opponentValues().isChecked(), tableWindow_->forecast().isChecked()});
-    publish();
-    askForecast();
+    if (sharing())
+        table_->publish(frameInput());
 }
 
 void TableSharing::askForecast() {
-    if (!host_->sharing() || !host_->options().showForecast || forecastGeneration_ == generation_)
+    if (!sharing() || !table_->options().showForecast || forecastGeneration_ == generation_)
         return;
     const ForecastInput input = fightMenu_.forecast().forecastInput();
     if (!noForecastReason(input).empty())
@@ -133,12 +148,12 @@ void TableSharing::followView(const DeskView& view) {
     std::optional<std::array<std::string, 2>> asked;
     if (view.askingTableDice)
         asked = view.damageTexts;
-    if (asked != askedDice_ || (asked.has_value() != host_->diceOpen())) {
+    if (table_ != nullptr && (asked != askedDice_ || asked.has_value() != table_->diceOpen())) {
         askedDice_ = asked;
         if (asked)
-            host_->openDice((*asked)[0], (*asked)[1]);
+            table_->openDice((*asked)[0], (*asked)[1]);
         else
-            host_->closeDice();
+            table_->closeDice();
     }
     // A fighter named or unnamed without a change of the fight.
     if (view.fighterNames != names_) {
@@ -147,7 +162,7 @@ void TableSharing::followView(const DeskView& view) {
     }
 }
 
-void TableSharing::fillDice(int, const QString& deviceName, const QList<int>& places,
+void TableSharing::fillDice(const QString& deviceName, const QList<int>& places,
                             const QStringList& texts) {
     // The window's view of the request: the modal dialog, open while the desk asks.
     auto* dialog = window_.findChild<TableDiceDialog*>(QStringLiteral("WuerfeDieserRunde"),

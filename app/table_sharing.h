@@ -2,6 +2,7 @@
 
 #include "shell/forecast_text.h"
 #include "table/table_view.h"
+#include "tableserver/table_service.h"
 
 #include <QObject>
 #include <QThreadPool>
@@ -16,12 +17,11 @@ namespace kampf {
 
 class FightMenu;
 class TableDiceDialog;
-class TableHost;
-class TableWindow;
 class TForm1;
 
 // "Kampf" → "Spieltisch teilen…": starts sharing the fight on the local network and shows the
-// window "Spieltisch". It hands the host the whole view whenever the fight changes (what the
+// window "Spieltisch", both from the table's module, which the first use loads. It hands the
+// table the whole view whenever the fight changes (what the
 // window shows: the fight, the rounds, the round line, the damage texts and, while the players
 // may see it, the forecast, computed on its own thread so that no click waits), opens the
 // devices' dice while the desk asks for the table's faces, and fills the fields of "Würfe
@@ -35,30 +35,32 @@ public:
     ~TableSharing() override;
 
     QAction& shareAction() { return *share_; }
-    TableHost& host() { return *host_; }
-    // The window "Spieltisch", made when sharing first starts.
-    TableWindow* tableWindow() { return tableWindow_; }
-    // Starts sharing (if it does not run) and shows "Spieltisch"; false when no port was free.
+    // The table, once the first "Spieltisch teilen…" has loaded it; null before.
+    TableService* table() { return table_.get(); }
+    // Starts sharing (if it does not run) and shows "Spieltisch"; false when the table's
+    // module could not be loaded or no port was free.
     bool share();
     // The view as the window holds it now.
     table::TableFrameInput frameInput() const;
     // The folder of the built page: the installed copy, or the one built in the source tree.
     static std::filesystem::path siteFolder();
+    // The table's module file beside the program, as installed or as built.
+    static QString modulePath();
 
 private:
     struct ForecastJob;
 
+    bool loadTable();
+    bool sharing() const { return table_ != nullptr && table_->sharing(); }
     void publish();
-    void followOptions();
     void askForecast();
     void followView(const DeskView& view);
-    void fillDice(int fighter, const QString& deviceName, const QList<int>& places,
+    void fillDice(const QString& deviceName, const QList<int>& places,
                   const QStringList& texts);
 
     TForm1& window_;
     FightMenu& fightMenu_;
-    std::unique_ptr<TableHost> host_;
-    TableWindow* tableWindow_ = nullptr;
+    std::unique_ptr<TableService> table_;
     QAction* share_;
     // The damage texts of the dice the devices are asked for, while the desk asks; the roster
     // names the frames carry.

@@ -313,8 +313,8 @@ int clickComparison(int clicks) {
     if (sharing == nullptr || !sharing->share())
         return 1;
     const std::string key =
-        sharing->host().link(QStringLiteral("127.0.0.1")).section('#', 1).toStdString();
-    ClientThread clients(sharing->host().port(), key, kViewers, 0);
+        sharing->table()->host().link(QStringLiteral("127.0.0.1")).section('#', 1).toStdString();
+    ClientThread clients(sharing->table()->host().port(), key, kViewers, 0);
     if (!waitUntil([&] { return clients.devices->joined == kViewers; }, 30000))
         return 1;
     clickRun(window, 20);
@@ -326,7 +326,7 @@ int clickComparison(int clicks) {
     std::printf("the same click with %d viewers, median:          %.0f µs (90th %.0f µs)\n",
                 kViewers, s, percentile(shared, 0.9));
     std::printf("ratio of the medians:                              %.2f\n", s / a);
-    sharing->host().stop();
+    sharing->table()->host().stop();
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "table/device_registry.h"
 #include "table/limits.h"
 #include "table/table_view.h"
+#include "tableserver/table_service.h"
 #include "tableserver/table_wire.h"
 
 #include <QHash>
@@ -37,8 +38,7 @@ class TableHost : public QObject {
     Q_OBJECT
 
 public:
-    // The port saved links use; the next free one is taken when it is busy.
-    static constexpr quint16 kDefaultPort = 47110;
+    static constexpr quint16 kDefaultPort = TableService::kDefaultPort;
     static constexpr int kPortTries = 20;
     // A connection must join within this time; a joined one is pinged, and one that has
     // answered nothing for kSilenceLimit is closed (a phone gone to sleep or out of the Wi-Fi).

@@ -5,7 +5,7 @@
 
 #include "app/fight_menu.h"
 #include "app/table_dice_dialog.h"
-#include "app/table_window.h"
+#include "tableserver/table_window.h"
 #include "engine/round.h"
 #include "table/table_message.h"
 #include "tableserver/table_host.h"
@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPluginLoader>
 #include <QTableWidget>
 
 namespace kampf::test {
@@ -49,44 +50,61 @@ protected:
     }
 
     std::string viewerToken() {
-        return sharing->host().link("127.0.0.1").section('#', 1).toStdString();
+        return sharing->table()->host().link("127.0.0.1").section('#', 1).toStdString();
     }
 
     TableSharing* sharing = nullptr;
     MessageBoxRecorder recorder_;
 };
 
-TEST_F(TableSharingTest, TheMenuItemStandsLastAndNothingListensUntilItIsUsed) {
+TEST_F(TableSharingTest, TheMenuItemStandsLastAndNothingIsLoadedUntilItIsUsed) {
     auto* menu = window().findChild<QMenu*>("Kampf1");
     ASSERT_NE(menu, nullptr);
     QAction* last = menu->actions().last();
     EXPECT_EQ(last->text(), "Spieltisch teilen…");
     EXPECT_EQ(last, &sharing->shareAction());
-    EXPECT_FALSE(sharing->host().sharing());
-    EXPECT_EQ(sharing->tableWindow(), nullptr);
+    // Nothing of the table is loaded, so nothing listens.
+    EXPECT_EQ(sharing->table(), nullptr);
 
     last->trigger();
-    ASSERT_TRUE(sharing->host().sharing());
-    TableWindow* table = sharing->tableWindow();
+    ASSERT_NE(sharing->table(), nullptr);
+    ASSERT_TRUE(sharing->table()->sharing());
+    TableWindow* table = sharing->table()->window();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->windowTitle(), "Spieltisch");
     EXPECT_FALSE(table->isModal());
     EXPECT_EQ(table->parentWidget(), &window());
     EXPECT_TRUE(table->linkLabel().text().startsWith(
-        QStringLiteral("http://127.0.0.1:%1/tisch.html#").arg(sharing->host().port())));
+        QStringLiteral("http://127.0.0.1:%1/tisch.html#").arg(sharing->table()->host().port())));
     EXPECT_FALSE(table->linkLabel().text().contains('?'));
-    EXPECT_EQ(table->codeLabel().text(), sharing->host().tableCode());
+    EXPECT_EQ(table->codeLabel().text(), sharing->table()->host().tableCode());
     EXPECT_FALSE(table->qrCode().pixmap().isNull());
     EXPECT_EQ(table->opponentValues().text(), "Werte des Gegners zeigen");
     EXPECT_EQ(table->forecast().text(), "Prognose zeigen");
     EXPECT_EQ(table->stopButton().text(), "Teilen beenden");
 
-    LiveClient client(sharing->host().port());
+    LiveClient client(sharing->table()->host().port());
     ASSERT_TRUE(client.waitConnected());
     QTest::mouseClick(&table->stopButton(), Qt::LeftButton);
-    EXPECT_FALSE(sharing->host().sharing());
+    EXPECT_FALSE(sharing->table()->host().sharing());
     EXPECT_TRUE(client.waitClosed());
     EXPECT_FALSE(table->isVisible());
+}
+
+TEST_F(TableSharingTest, TheModuleAsBuiltLoadsAndShares) {
+    // What the program loads on the first "Spieltisch teilen…": every symbol found, the entry
+    // there, and a table that serves.
+    QPluginLoader loader(QStringLiteral(KAMPF_TABLE_MODULE_FILE));
+    auto* module = qobject_cast<TableModule*>(loader.instance());
+    ASSERT_NE(module, nullptr) << loader.errorString().toStdString();
+    std::unique_ptr<TableService> table = module->create(window(), TableSharing::siteFolder(), {});
+    ASSERT_TRUE(table->share(QStringLiteral("127.0.0.1")));
+    EXPECT_TRUE(table->sharing());
+    auto* shown = window().findChild<QDialog*>(QStringLiteral("Spieltisch"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    table.reset();
+    EXPECT_EQ(window().findChild<QDialog*>(QStringLiteral("Spieltisch")), nullptr);
 }
 
 TEST_F(TableSharingTest, QrCodeHasItsModulesAndQuietZone) {
@@ -101,8 +119,8 @@ TEST_F(TableSharingTest, QrCodeHasItsModulesAndQuietZone) {
 TEST_F(TableSharingTest, ADeviceAllowedToRollFillsTheDialogAndTheRoundIsTheCoresRound) {
     setUpFight();
     sharing->shareAction().trigger();
-    TableWindow* table = sharing->tableWindow();
-    const quint16 port = sharing->host().port();
+    TableWindow* table = sharing->table()->window();
+    const quint16 port = sharing->table()->host().port();
 
     LiveClient watcher(port);
     ASSERT_TRUE(watcher.waitConnected());
@@ -112,7 +130,7 @@ TEST_F(TableSharingTest, ADeviceAllowedToRollFillsTheDialogAndTheRoundIsTheCores
     LiveClient anna(port);
     ASSERT_TRUE(anna.waitConnected());
     anna.send(table::writeDeviceMessage(
-        table::JoinMessage{sharing->host().tableCode().toStdString(), "Anna"}));
+        table::JoinMessage{sharing->table()->host().tableCode().toStdString(), "Anna"}));
     ASSERT_FALSE(anna.waitFor("ansicht").is_null());
     anna.send(table::writeDeviceMessage(table::SeatRequestMessage{1}));
 

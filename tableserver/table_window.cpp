@@ -1,4 +1,4 @@
-#include "app/table_window.h"
+#include "tableserver/table_window.h"
 
 #include "tableserver/table_host.h"
 
@@ -43,8 +43,12 @@ TableWindow::TableWindow(QWidget& owner, TableHost& host) : QDialog(&owner), hos
     code_ = new QLabel(this);
     code_->setObjectName(QStringLiteral("Tischcode"));
     code_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The program's font is set in pixels, a font of the system in points.
     QFont large = code_->font();
-    large.setPointSizeF(large.pointSizeF() * 1.6);
+    if (large.pointSizeF() > 0)
+        large.setPointSizeF(large.pointSizeF() * 1.6);
+    else
+        large.setPixelSize(qRound(large.pixelSize() * 1.6));
     large.setBold(true);
     code_->setFont(large);
     texts->addWidget(linkCaption);
