@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include "platform/deferred_icons.h"
 #include "platform/exception_text.h"
 #include "platform/message_box.h"
 
@@ -37,6 +38,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
         qWarning("Qt's German translation qtbase_de.qm is missing (package qt6-translations-l10n)");
     }
     setFont(programFont());
+    deferOverflowIcons(*this);
 }
 
 QString Application::title() {
