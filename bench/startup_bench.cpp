@@ -1,8 +1,9 @@
 // Start-up of the program against a minimal Qt Widgets program: launches the two in turn
-// (program, baseline, program, baseline, ...) and reports, as medians and as ratios, the time
-// from launch to the first painted frame, the time of the whole process (start-up, first
-// frame, shutdown) and the peak resident memory at the first frame. The platform is whatever
-// QT_QPA_PLATFORM says in the environment (bench/run_all.sh runs it offscreen and under Xvfb).
+// (program, baseline, program, baseline, ...) and reports, as medians and as the median of the
+// pairs' ratios, the time from launch to the first painted frame, the time of the whole process
+// (start-up, first frame, shutdown) and the peak resident memory at the first frame. The
+// platform is whatever QT_QPA_PLATFORM says in the environment (bench/run_all.sh runs it
+// offscreen and under Xvfb).
 // Usage: startup_bench RUNS PROGRAM BASELINE
 
 #include "bench/stats.h"
@@ -93,11 +94,16 @@ struct Series {
     }
 };
 
+// The medians of both, and the median of the pairs' ratios: each launch of the program is set
+// against the baseline's launch right after it, so that a machine that slows down for a while
+// moves both sides of a pair alike.
 void printRow(const char* name, const std::vector<double>& program,
               const std::vector<double>& baseline) {
-    const double p = median(program);
-    const double b = median(baseline);
-    std::printf("%-30s %10.1f %10.1f %8.2f\n", name, p, b, p / b);
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < program.size() && i < baseline.size(); ++i)
+        ratios.push_back(program[i] / baseline[i]);
+    std::printf("%-30s %10.1f %10.1f %8.2f\n", name, median(program), median(baseline),
+                median(ratios));
 }
 
 } // namespace
@@ -119,7 +125,8 @@ int main(int argc, char** argv) {
         baseline.add(launch(argv[3]));
     }
 
-    std::printf("start-up on %s, %d launches each, alternating, medians\n",
+    std::printf("start-up on %s, %d launches each, alternating; medians, and the median of "
+                "the pairs' ratios\n",
                 platform != nullptr ? platform : "the default platform", runs);
     std::printf("%-30s %10s %10s %8s\n", "", "program", "baseline", "ratio");
     printRow("first frame [ms]", program.firstFrameMs, baseline.firstFrameMs);
