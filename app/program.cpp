@@ -4,9 +4,11 @@
 #include "app/table_dice_dialog.h"
 #include "app/table_sharing.h"
 #include "platform/application.h"
+#include "platform/first_frame.h"
 #include "platform/message_box.h"
 #include "setup/attack_modes.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <type_traits>
 
@@ -30,13 +32,7 @@ std::optional<bool> answerOf(int pressed) {
 } // namespace
 
 Program::Program() : form1_(*this) {
-    // The main window comes first; then the dialogs, hidden, in the order of their table, each
-    // owned by the main window so that it stays above it.
-    dialogs_.reserve(kAttackModeDialogs.size());
-    for (const AttackModeDialogRow& row : kAttackModeDialogs) {
-        dialogs_.push_back(std::make_unique<AttackModeDialog>(
-            row, static_cast<AttackModeEvents&>(*this), &form1_));
-    }
+    // The main window comes first; the attack-mode dialogs follow its first frame (start()).
     fightMenu_ = new FightMenu(form1_);
     rosterMenu_ = new RosterMenu(form1_);
     fightFiles_ = std::make_unique<FightFiles>(form1_);
@@ -50,13 +46,35 @@ Program::~Program() = default;
 
 void Program::start(const QString& fightFile) {
     form1_.showAtStart();
+    // The dialogs are hidden until a panel asks for one, so the main window need not wait for
+    // them; a step that needs one sooner builds them at once.
+    afterFirstFrame(form1_, [this] { buildDialogs(); });
     fightFiles_->start(fightFile);
+}
+
+void Program::buildDialogs() {
+    if (!dialogs_.empty())
+        return;
+    // Hidden, in the order of their table, each owned by the main window so that it stays
+    // above it, and showing the choices the desk holds.
+    dialogs_.reserve(kAttackModeDialogs.size());
+    for (const AttackModeDialogRow& row : kAttackModeDialogs) {
+        dialogs_.push_back(std::make_unique<AttackModeDialog>(
+            row, static_cast<AttackModeEvents&>(*this), &form1_));
+    }
+    showDialogChoices(desk_.view());
+}
+
+void Program::showDialogChoices(const DeskView& view) {
+    for (std::size_t i = 0; i < dialogs_.size(); ++i)
+        dialogs_[i]->showChoice(view.modeDialogs[i].selected, view.modeDialogs[i].visible);
 }
 
 AttackModeDialog& Program::Form(int formNumber) {
     if (formNumber < 2 || formNumber > 19) {
         throw std::out_of_range("no attack-mode dialog with this number");
     }
+    buildDialogs();
     return *dialogs_[static_cast<std::size_t>(formNumber - 2)];
 }
 
@@ -74,8 +92,10 @@ void Program::editPanel(int fighter, const PanelInput& panel) {
 void Program::render() {
     const DeskView view = desk_.view();
     form1_.render(view);
-    for (std::size_t i = 0; i < dialogs_.size(); ++i)
-        dialogs_[i]->showChoice(view.modeDialogs[i].selected, view.modeDialogs[i].visible);
+    if (std::any_of(view.modeDialogs.begin(), view.modeDialogs.end(),
+                    [](const ModeDialogView& dialog) { return dialog.visible; }))
+        buildDialogs();
+    showDialogChoices(view);
     fightMenu_->render(view);
     fightFiles_->render(view);
     // The forecast, the log and the weapon comparison follow the fight whenever it changes,

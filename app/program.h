@@ -28,14 +28,16 @@ public:
     Program& operator=(const Program&) = delete;
     ~Program() override;
 
-    // Shows the main window, maximized; the dialogs stay hidden until a panel asks for one.
-    // Then opens `fightFile` when one is given, or offers the copy of the last unsaved fight.
+    // Shows the main window, maximized; the attack-mode dialogs are built right after its
+    // first frame and stay hidden until a panel asks for one. Then opens `fightFile` when one
+    // is given, or offers the copy of the last unsaved fight.
     void start(const QString& fightFile = {});
 
     TForm1& Form1() { return form1_; }
     // The fight as it stands, for checks from outside the windows.
     const CombatSession& session() const { return desk_.session(); }
     // The attack-mode dialogs Form2 to Form19: 2 to 10 serve fighter 1, 11 to 19 fighter 2.
+    // Asking for one before the main window's first frame builds them all at once.
     AttackModeDialog& Form(int formNumber);
     FightFiles& fightFiles() { return *fightFiles_; }
 
@@ -54,6 +56,8 @@ public:
 private:
     // Every window shows the desk's view as it stands.
     void render();
+    void buildDialogs();
+    void showDialogChoices(const DeskView& view);
     void carryOut(const Effect& effect);
     void showBox(const MessageBox& box);
     void askTableDice(const AskTableDice& ask);
@@ -64,8 +68,9 @@ private:
 
     Desk desk_;
     TForm1 form1_;
-    // In table order, Form2 first. Children of form1_, they are declared after it so that they
-    // go first: a child deleted before its parent leaves the parent's list.
+    // In table order, Form2 first; empty until they are built. Children of form1_, they are
+    // declared after it so that they go first: a child deleted before its parent leaves the
+    // parent's list.
     std::vector<std::unique_ptr<AttackModeDialog>> dialogs_;
     FightMenu* fightMenu_ = nullptr;   // owned by the main window
     RosterMenu* rosterMenu_ = nullptr; // owned by the main window

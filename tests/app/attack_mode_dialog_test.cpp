@@ -1,4 +1,4 @@
-// The attack-mode dialogs: created hidden at start, opened by "Werte übernehmen", not modal,
+// The attack-mode dialogs: created hidden right after the main window's first frame, opened by "Werte übernehmen", not modal,
 // and writing their fighter's damage text only on "OK".
 #include "platform/message_box.h"
 #include "setup/attack_modes.h"
@@ -52,6 +52,25 @@ TEST_F(AttackModeDialogs, AllEighteenWaitHiddenWithNothingChosen) {
         EXPECT_FALSE(modeDialog(form).selected.has_value());
         EXPECT_FALSE(checkedModes(form).contains('x'));
     }
+}
+
+// The main window's first frame does not wait for the hidden dialogs: they follow it, all
+// eighteen hidden, and a step that needs one before it builds them at once.
+TEST(AttackModeDialogsAtStart, FollowTheMainWindowsFirstFrame) {
+    MessageBoxRecorder recorder;
+    Program program;
+    program.start();
+    TForm1& window = program.Form1();
+    EXPECT_TRUE(window.findChildren<AttackModeDialog*>().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return window.findChildren<AttackModeDialog*>().size() == 18;
+    }));
+    for (AttackModeDialog* d : window.findChildren<AttackModeDialog*>())
+        EXPECT_FALSE(d->isVisible()) << d->objectName().toStdString();
+
+    Program early;
+    EXPECT_EQ(early.Form(7).objectName(), "Form7");
+    EXPECT_EQ(early.Form1().findChildren<AttackModeDialog*>().size(), 18);
 }
 
 TEST_F(AttackModeDialogs, EachIsANonModalDialogOfTheMainWindowAnnouncedAsADialog) {
