@@ -14,7 +14,8 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAMPF_BUILD_TESTS=OFF \
     -DKAMPF_BUILD_BENCHMARKS=OFF -DKAMPF_WEB_SITE="$PWD/build-web/site" \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+    -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build "$dir" --parallel "$(nproc)"
 # Group-writable files in the package would come from the umask of the build, not from us.
 (umask 022 && cd "$dir" && cpack -G DEB >/dev/null)
