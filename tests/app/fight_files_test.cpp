@@ -21,7 +21,7 @@ namespace kampf::test {
 namespace {
 
 // Everything the user can see or the next round can feel: the fight file's contents plus what
-// every control of the main window shows.
+// every control of the main window and every attack-mode dialog shows.
 struct Snapshot {
     SavedFight fight;
     QStringList controls;
@@ -39,6 +39,9 @@ Snapshot snapshot(Program& program) {
     Snapshot shot{program.captureFight(), {}, program.fightFiles().currentFile()};
     TForm1& window = program.Form1();
     for (QWidget* widget : window.findChildren<QWidget*>()) {
+        // The dialogs follow, in their own order: they are built after the window's first frame.
+        if (widget->window() != &window)
+            continue;
         QString state = widget->objectName() +
                         (widget->isVisibleTo(&window) ? " shown" : " hidden") +
                         (widget->isEnabled() ? " on " : " off ");
@@ -53,6 +56,13 @@ Snapshot snapshot(Program& program) {
         else if (auto* list = qobject_cast<QListWidget*>(widget))
             for (QListWidgetItem* item : list->selectedItems())
                 state += item->text();
+        shot.controls << state;
+    }
+    for (int form = 2; form <= 19; ++form) {
+        const AttackModeDialog& dialog = program.Form(form);
+        QString state = dialog.objectName() + (dialog.isVisible() ? " shown" : " hidden");
+        for (const QRadioButton* mode : dialog.findChildren<QRadioButton*>())
+            state += mode->isChecked() ? " x" : " -";
         shot.controls << state;
     }
     return shot;
