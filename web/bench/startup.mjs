@@ -4,7 +4,8 @@
 // fresh profile, taking turns (page, baseline, page, baseline, ...). "Usable" is the moment
 // "Eine Runde generieren" is visible and enabled and, in the page, the rules core answers
 // (html[data-ready=true]); it is taken inside the page, checked on every animation frame.
-// Prints both medians and their ratio.
+// Prints both medians and the median of the pairs' ratios (each page load against the
+// baseline's load right after it, which a machine slowing down for a while moves less).
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -53,7 +54,8 @@ try {
   }
   const pageMs = median(page.map((run) => run.time));
   const baselineMs = median(baseline.map((run) => run.time));
-  console.log(`usable, cold, median of ${pairs} pairs: page ${ms(pageMs)}, one-button page ${ms(baselineMs)}, ratio ${(pageMs / baselineMs).toFixed(2)}`);
+  const ratio = median(page.map((run, i) => run.time / baseline[i].time));
+  console.log(`usable, cold, median of ${pairs} pairs: page ${ms(pageMs)}, one-button page ${ms(baselineMs)}, ratio ${ratio.toFixed(2)}`);
   console.log(`  page:     ${page.map((run) => ms(run.time)).join(", ")}`);
   console.log(`  baseline: ${baseline.map((run) => ms(run.time)).join(", ")}`);
 } finally {
