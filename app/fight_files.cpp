@@ -281,9 +281,14 @@ void FightFiles::showRecent() {
 }
 
 void FightFiles::setRecoveryFile(const QString& path) {
-    if (recoveryCopy_)
-        settings().setValue(kRecoveryFileKey,
-                            path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath());
+    if (!recoveryCopy_)
+        return;
+    const QString value = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    // Writing the settings locks, writes and syncs a file to disk; most starts have nothing
+    // new to write, and the window's first frame need not wait for the disk.
+    QSettings stored = settings();
+    if (stored.value(kRecoveryFileKey).toString() != value)
+        stored.setValue(kRecoveryFileKey, value);
 }
 
 void FightFiles::render(const DeskView& view) {
