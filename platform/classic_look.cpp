@@ -52,12 +52,16 @@ public:
         }
         const QRect frame = subControlRect(control, option, SC_GroupBoxFrame, widget);
         const QRect title = subControlRect(control, option, SC_GroupBoxLabel, widget);
-        painter->save();
-        // The frame runs under the title, which stands on it.
-        painter->setClipRegion(QRegion(option->rect) - title);
-        painter->setPen(option->palette.color(QPalette::Mid));
-        painter->drawRect(frame.adjusted(0, 0, -1, -1));
-        painter->restore();
+        // The frame's one-pixel edges, broken where the title stands on them. Filled as rows
+        // and columns, they need no clip, which costs the raster engine far more than they do.
+        const QRect edges[] = {{frame.left(), frame.top(), frame.width(), 1},
+                               {frame.left(), frame.bottom(), frame.width(), 1},
+                               {frame.left(), frame.top(), 1, frame.height()},
+                               {frame.right(), frame.top(), 1, frame.height()}};
+        const QColor color = option->palette.color(QPalette::Mid);
+        for (const QRect& edge : edges)
+            for (const QRect& part : (QRegion(edge) & option->rect) - title)
+                painter->fillRect(part, color);
         drawItemText(painter, title, Qt::AlignCenter | Qt::TextShowMnemonic, option->palette,
                      option->state.testFlag(State_Enabled), box->text, QPalette::WindowText);
     }
