@@ -65,14 +65,15 @@ bool TableSharing::loadTable() {
     for (QObject* instance : QPluginLoader::staticInstances())
         if ((module = qobject_cast<TableModule*>(instance)) != nullptr)
             break;
-    QPluginLoader loader(modulePath());
-    if (module == nullptr)
-        module = qobject_cast<TableModule*>(loader.instance());
     if (module == nullptr) {
-        messageBox(QStringLiteral("Der Spieltisch lässt sich nicht laden: %1")
-                       .arg(loader.errorString()),
-                   QStringLiteral("Fehler"), mb::OkCancel);
-        return false;
+        QPluginLoader loader(modulePath());
+        module = qobject_cast<TableModule*>(loader.instance());
+        if (module == nullptr) {
+            messageBox(QStringLiteral("Der Spieltisch lässt sich nicht laden: %1")
+                           .arg(loader.errorString()),
+                       QStringLiteral("Fehler"), mb::OkCancel);
+            return false;
+        }
     }
     TableService::Events events;
     events.diceProposed = [this](const QString& deviceName, const QList<int>& places,

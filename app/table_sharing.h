@@ -21,9 +21,9 @@ class TForm1;
 
 // "Kampf" → "Spieltisch teilen…": starts sharing the fight on the local network and shows the
 // window "Spieltisch", both from the table's module, which the first use loads. It hands the
-// table the whole view whenever the fight changes (what the
-// window shows: the fight, the rounds, the round line, the damage texts and, while the players
-// may see it, the forecast, computed on its own thread so that no click waits), opens the
+// table the whole view whenever the fight changes (what the window shows: the fight, the
+// rounds, the round line, the damage texts and, while the players may see it, the forecast,
+// computed on its own thread so that no click waits), opens the
 // devices' dice while the desk asks for the table's faces, and fills the fields of "Würfe
 // dieser Runde", the window's view of that request, with the faces a device sends, each marked
 // with the device's name.

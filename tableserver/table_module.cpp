@@ -36,11 +36,14 @@ public:
             return false;
         if (window_ == nullptr) {
             window_ = new TableWindow(owner_, host_);
-            QObject::connect(window_.data(), &TableWindow::optionsChanged, window_.data(),
-                             [this] { followOptions(); });
+            QObject::connect(window_.data(), &TableWindow::optionsChanged, window_.data(), [this] {
+                takeOptions();
+                if (events_.optionsChanged)
+                    events_.optionsChanged();
+            });
         }
         window_->showSession();
-        followOptions();
+        takeOptions();
         window_->show();
         window_->raise();
         window_->activateWindow();
@@ -59,10 +62,9 @@ public:
     TableWindow* window() override { return window_.data(); }
 
 private:
-    void followOptions() {
+    // What the players see, as the window's two boxes say.
+    void takeOptions() {
         host_.setOptions({window_->opponentValues().isChecked(), window_->forecast().isChecked()});
-        if (events_.optionsChanged)
-            events_.optionsChanged();
     }
 
     QWidget& owner_;

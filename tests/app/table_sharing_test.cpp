@@ -91,6 +91,29 @@ TEST_F(TableSharingTest, TheMenuItemStandsLastAndNothingIsLoadedUntilItIsUsed) {
     EXPECT_FALSE(table->isVisible());
 }
 
+TEST_F(TableSharingTest, TheWindowsBoxesSayWhatThePlayersSeeAndTheViewFollows) {
+    setUpFight();
+    sharing->shareAction().trigger();
+    TableWindow* table = sharing->table()->window();
+    LiveClient watcher(sharing->table()->host().port());
+    ASSERT_TRUE(watcher.waitConnected());
+    watcher.send(table::writeDeviceMessage(table::JoinMessage{viewerToken(), "Fernseher"}));
+    const Json first = watcher.waitFor("ansicht");
+    ASSERT_FALSE(first.is_null());
+    EXPECT_FALSE(first.contains("prognose"));
+    EXPECT_FALSE(sharing->table()->options().showForecast);
+
+    table->forecast().click();
+    EXPECT_TRUE(sharing->table()->options().showForecast);
+    EXPECT_FALSE(sharing->table()->options().showOpponentValues);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const Json frame = watcher.waitFor("ansicht", 50);
+        return !frame.is_null() && frame.contains("prognose");
+    }));
+    table->opponentValues().click();
+    EXPECT_TRUE(sharing->table()->options().showOpponentValues);
+}
+
 TEST_F(TableSharingTest, TheModuleAsBuiltLoadsAndShares) {
     // What the program loads on the first "Spieltisch teilen…": every symbol found, the entry
     // there, and a table that serves.
