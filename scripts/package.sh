@@ -11,7 +11,10 @@ scripts/setup.sh
 scripts/build-web.sh
 # Debian's hardening flags, as a package built by dpkg-buildpackage would get them.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# Configured for /usr, where the package installs, so that the shared table's module goes to
+# Debian's multiarch library folder (lib/x86_64-linux-gnu/kampfgenerator) as a private library.
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAMPF_BUILD_TESTS=OFF \
+    -DCMAKE_INSTALL_PREFIX=/usr \
     -DKAMPF_BUILD_BENCHMARKS=OFF -DKAMPF_WEB_SITE="$PWD/build-web/site" \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
