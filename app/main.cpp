@@ -21,10 +21,8 @@ int main(int argc, char** argv) {
         if (argv[i][0] != '-')
             fightFile = QString::fromLocal8Bit(argv[i]);
     }
-    char fallbackName[] = "kampfgenerator";
-    char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
-    int qtArgc = 1;
-    kampf::Application application(qtArgc, qtArgv);
+    kampf::ProgramNameOnly qtArguments(argc > 0 ? argv[0] : nullptr);
+    kampf::Application application(qtArguments.argc(), qtArguments.argv());
     return kampf::runGuarded([&fightFile] {
         kampf::Program program;
         program.start(fightFile);

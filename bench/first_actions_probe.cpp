@@ -65,11 +65,9 @@ template <typename T> T& child(kampf::TForm1& window, const char* name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    char fallbackName[] = "kampfgenerator";
-    char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
-    int qtArgc = 1;
+    kampf::ProgramNameOnly qtArguments(argc > 0 ? argv[0] : nullptr);
     const kampf::test::TemporaryHome home;
-    kampf::Application application(qtArgc, qtArgv);
+    kampf::Application application(qtArguments.argc(), qtArguments.argv());
     kampf::Program program;
     kampf::TForm1& window = program.Form1();
     PaintWaiter firstFrame(window);

@@ -9,11 +9,9 @@
 #include "tests/support/temporary_home.h"
 
 int main(int argc, char** argv) {
-    char fallbackName[] = "kampfgenerator";
-    char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
-    int qtArgc = 1;
+    kampf::ProgramNameOnly qtArguments(argc > 0 ? argv[0] : nullptr);
     const kampf::test::TemporaryHome home;
-    kampf::Application application(qtArgc, qtArgv);
+    kampf::Application application(qtArguments.argc(), qtArguments.argv());
     const kampf::bench::FirstFrameProbe probe;
     return kampf::runGuarded([] {
         kampf::Program program;

@@ -10,6 +10,25 @@
 
 namespace kampf {
 
+// What the program hands Qt in place of its command line: only its own name, from which Qt
+// takes the application's title, so that no option reaches Qt. `programName` may be null.
+// It must outlive the application, which keeps the pointers.
+class ProgramNameOnly {
+public:
+    explicit ProgramNameOnly(char* programName)
+        : argv_{programName != nullptr ? programName : fallback_, nullptr} {}
+    ProgramNameOnly(const ProgramNameOnly&) = delete;
+    ProgramNameOnly& operator=(const ProgramNameOnly&) = delete;
+
+    int& argc() { return argc_; }
+    char** argv() { return argv_; }
+
+private:
+    char fallback_[15] = "kampfgenerator";
+    int argc_ = 1;
+    char* argv_[2];
+};
+
 // The application object: Qt's application with the program's German standard texts and its
 // font, and the standard display of an exception that leaves an event handler.
 class Application : public QApplication {
