@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     if (!QTest::qWaitForWindowExposed(&program.Form1()))
         return 1;
     // The program opens the fight as the user does, from its file.
-    const QString path = QDir::temp().filePath(QStringLiteral("fight_file_bench.kampf"));
+    const QString path = QDir(home.path()).filePath(QStringLiteral("fight_file_bench.kampf"));
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) ||

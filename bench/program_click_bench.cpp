@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
     newFight(bare, kEndlessFight);
     newFight(program.Form1(), kEndlessFight);
     const auto roundsOf = [](const Desk& desk) { return desk.session().roundCount; };
-    const QString file = QDir::temp().filePath(QStringLiteral("program_click_bench.kampf"));
+    const QString file = QDir(home.path()).filePath(QStringLiteral("program_click_bench.kampf"));
     for (const int round : {200, 1000}) {
         while (roundsOf(bareWindow.desk()) < round)
             bare.Button1Click();

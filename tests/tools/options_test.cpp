@@ -4,6 +4,7 @@
 #include "engine/round.h"
 #include "fightfile/fight_file.h"
 #include "kampf_version.h"
+#include "tests/support/temporary_folder.h"
 #include "tools/kampfprognose/fight_log.h"
 #include "tools/kampfprognose/run.h"
 
@@ -227,13 +228,13 @@ TEST(KampfprognoseProgram, ExitStatusAndStreams) {
     EXPECT_EQ(odds.output.rfind("{\"nur1verliert\":", 0), 0U) << odds.output;
 }
 
-// A saved fight in a file of its own; removed with the object.
+// A saved fight in a folder of its own; removed with the object.
 struct FightFileOnDisk {
     explicit FightFileOnDisk(const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
     }
-    ~FightFileOnDisk() { std::remove(path.c_str()); }
-    std::string path = ::testing::TempDir() + "kampfprognose_test.kampf";
+    test::TemporaryFolder folder;
+    std::string path = folder.file("kampfprognose_test.kampf");
 };
 
 TEST(ForecastOptions, AFightFileGivesBothFightersAndOtherOptionsOverrideSingleValues) {
