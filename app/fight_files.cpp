@@ -4,7 +4,9 @@
 #include "app/recovery_copy.h"
 #include "app/tform1.h"
 #include "platform/application.h"
+#include "platform/message_box.h"
 #include "shell/fight_file_texts.h"
+#include "shell/file_problems.h"
 
 #include <QAction>
 #include <QDir>
@@ -252,14 +254,25 @@ void FightFiles::rememberRecent(const QString& path) {
     recent.prepend(absolute);
     while (recent.size() > kRecentCount)
         recent.removeLast();
-    settings().setValue(kRecentKey, recent);
-    showRecent();
+    storeRecent(recent);
 }
 
 void FightFiles::forgetRecent(const QString& path) {
     QStringList recent = recentFiles();
     recent.removeAll(path);
-    settings().setValue(kRecentKey, recent);
+    storeRecent(recent);
+}
+
+void FightFiles::storeRecent(const QStringList& recent) {
+    QSettings stored = settings();
+    stored.setValue(kRecentKey, recent);
+    const QString problem = syncSettings(stored);
+    // Said once a run: the list is a convenience, and every file opened would say it again.
+    if (!problem.isEmpty() && !recentProblemShown_) {
+        recentProblemShown_ = true;
+        messageBox(QString::fromStdString(recentFilesProblemText(problem.toStdString())),
+                   QStringLiteral("Fehler"), mb::OkCancel);
+    }
     showRecent();
 }
 

@@ -97,6 +97,7 @@ private:
     bool offerRecovery();
     void rememberRecent(const QString& path);
     void forgetRecent(const QString& path);
+    void storeRecent(const QStringList& recent);
     void showRecent();
     QString askWithDialog(Purpose purpose) const;
     void setRecoveryFile(const QString& path);
@@ -111,6 +112,8 @@ private:
     std::string shownFile_;
     // Whether the newest WriteFile reached its file.
     bool written_ = false;
+    // Whether this run said already that the recent list cannot be kept.
+    bool recentProblemShown_ = false;
     // Held from start() on, so that a second running copy of the program leaves the first
     // one's recovery copy alone. Declared before the copy, so it outlives the last write.
     std::unique_ptr<QLockFile> recoveryLock_;

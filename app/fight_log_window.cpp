@@ -1,5 +1,6 @@
 #include "app/fight_log_window.h"
 
+#include "app/file_writing.h"
 #include "app/forecast_panel.h"
 #include "app/tform1.h"
 #include "engine/round_report.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -201,17 +201,13 @@ void FightLogWindow::saveClick() {
 
 bool FightLogWindow::saveTo(const QString& path) {
     const std::string csv = logCsv(model_.rounds());
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(csv.data(), static_cast<qint64>(csv.size())) ==
-                             static_cast<qint64>(csv.size()) &&
-                         file.commit();
-    if (!written) {
+    const QString problem = writeAtomically(path, csv);
+    if (!problem.isEmpty()) {
         messageBox(QStringLiteral("Der Kampfverlauf konnte nicht in „%1“ gespeichert werden: %2")
-                       .arg(QDir::toNativeSeparators(path), file.errorString()),
+                       .arg(QDir::toNativeSeparators(path), problem),
                    QStringLiteral("Fehler"), mb::OkCancel);
     }
-    return written;
+    return problem.isEmpty();
 }
 
 } // namespace kampf

@@ -3,20 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <utility>
 
 namespace kampf {
-
-QString writeAtomically(const QString& path, const std::string& text) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const auto size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size || !file.commit())
-        return file.errorString();
-    return {};
-}
 
 RecoveryCopyWriter::RecoveryCopyWriter(QString path)
     : path_(std::move(path)), worker_([this] { run(); }) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/file_writing.h"
 #include "fightfile/fight_file.h"
 
 #include <QString>
@@ -10,10 +11,6 @@
 #include <thread>
 
 namespace kampf {
-
-// Writes `text` to `path` through a QSaveFile, all or nothing: a failed write leaves the old
-// file whole. Returns the reason on failure, else an empty string.
-QString writeAtomically(const QString& path, const std::string& text);
 
 // The automatic copy of an unsaved fight, written on a worker thread so that a round does not
 // wait for a file that grows with every round: the window hands over the fight as it stands,
