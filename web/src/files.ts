@@ -26,6 +26,7 @@ export class FightFiles {
   private readonly input = byId<HTMLInputElement>("openFile");
   // The files chosen in the save dialog, by the name the desk knows them under.
   private readonly handles = new Map<string, FileHandle>();
+  private writing: Promise<void> = Promise.resolve();
 
   constructor(private readonly core: Core, private readonly send: Send) {
     this.input.addEventListener("change", () => void this.opened());
@@ -71,7 +72,15 @@ export class FightFiles {
     }
   }
 
-  async write(name: string, text: string): Promise<void> {
+  // One write after the other: two saves in quick succession must not race to the same file,
+  // where the older text could land last.
+  write(name: string, text: string): Promise<void> {
+    const written = this.writing.then(() => this.writeOne(name, text));
+    this.writing = written.catch(() => undefined);
+    return written;
+  }
+
+  private async writeOne(name: string, text: string): Promise<void> {
     const picker = savePicker();
     if (picker === undefined) {
       // A download cannot be confirmed: the fight stays unsaved and its copy stays.

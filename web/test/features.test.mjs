@@ -11,7 +11,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
   alertBox, applyButton, chooseWeapon, closeBox, downloadText, field, fighter, kampfprognose, loadCore, menu, openFile,
-  openPage, root, roundButton, savedFile, shownNumbers, startBrowser, startServer, storedCopies,
+  openPage, root, roundButton, savedFile, settled, shownNumbers, startBrowser, startServer, storedCopies,
 } from "./harness.mjs";
 
 const DEFAULTS = ["15", "15", "10", "10", "70", "70", "70"];
@@ -260,7 +260,7 @@ for (const viewport of WIDTHS) {
 }
 
 describe("saving and the recovery copy", () => {
-  test("with a save dialog: Speichern unter asks, Speichern writes the same file again, and only then the copy goes", async () => {
+  test("with a save dialog: Speichern unter asks, Speichern writes the same file again, the later of two saves lands last, and only then the copy goes", async () => {
     const { page, errors } = await freshPage(WIDTHS[1], { fileSystemAccess: true });
     const core = await loadCore();
     await takeOverBoth(page, core);
@@ -273,21 +273,30 @@ describe("saving and the recovery copy", () => {
     const today = new Date().toISOString().slice(0, 10);
     assert.deepEqual(await page.evaluate(() => window.__pickerAsked), [core.call({ op: "fightFileName", date: today }).name]);
     assert.equal(await savedFile(page, "abend.kampf"), core.fightText());
-    await page.waitForFunction(() => true);
-    assert.deepEqual(await storedCopies(page), []);
+    // The copy goes right after the confirmed write is painted.
+    assert.deepEqual(await settled(() => storedCopies(page), []), []);
 
-    await roundButton(page).click();
-    core.call({ op: "playRound" });
-    await page.keyboard.press("Control+s");
-    // While the page writes the file anew, reading it may fail; that read is tried again.
-    await page.waitForFunction(async (text) => {
-      try {
-        const root = await navigator.storage.getDirectory();
-        return (await (await root.getFileHandle("abend.kampf")).getFile()).text() === text;
-      } catch {
-        return false;
-      }
-    }, core.fightText());
+    // Two saves in quick succession, the first slow to reach the disk: the file ends with the
+    // second one's fight.
+    await page.evaluate(() => {
+      const create = FileSystemFileHandle.prototype.createWritable;
+      let created = 0;
+      window.__closed = 0;
+      FileSystemFileHandle.prototype.createWritable = async function (...options) {
+        const writable = await create.apply(this, options);
+        const close = writable.close.bind(writable);
+        const delay = created++ === 0 ? 300 : 0;
+        writable.close = () => new Promise((resolve) => setTimeout(resolve, delay)).then(close).then(() => { ++window.__closed; });
+        return writable;
+      };
+    });
+    for (let i = 0; i < 2; ++i) {
+      await roundButton(page).click();
+      core.call({ op: "playRound" });
+      await page.keyboard.press("Control+s");
+    }
+    await page.waitForFunction(() => window.__closed === 2);
+    assert.equal(await savedFile(page, "abend.kampf"), core.fightText());
     assert.equal((await page.evaluate(() => window.__pickerAsked)).length, 1);
     assert.deepEqual(errors, []);
   });

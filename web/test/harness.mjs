@@ -6,6 +6,7 @@ import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { createRequire } from "node:module";
+import { isDeepStrictEqual } from "node:util";
 import { serve } from "../tools/serve.mjs";
 
 export const root = join(dirname(fileURLToPath(import.meta.url)), "../..");
@@ -60,6 +61,17 @@ export function savedFile(page, name) {
     const root = await navigator.storage.getDirectory();
     return (await (await root.getFileHandle(file)).getFile()).text();
   }, name);
+}
+
+// What `read` answers once it equals `expected`, or its last answer after 10 s: for what the
+// page does after a change is painted, as the recovery copy.
+export async function settled(read, expected) {
+  const until = Date.now() + 10_000;
+  for (;;) {
+    const value = await read();
+    if (isDeepStrictEqual(value, expected) || Date.now() > until) return value;
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
 }
 
 // The recovery copies in the page's IndexedDB, as {tab, text, fileName, time}.
