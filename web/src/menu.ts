@@ -1,11 +1,15 @@
 // The menu bar: menus and submenus that open on click, Enter, Space or the arrow keys, as in a
-// window; Escape closes. Items are found when used, so a menu's items may change (the roster's
-// names).
+// window; Escape closes. While a menu is open, pointing at another title switches to its menu,
+// and so does one click on it. Items are found when used, so a menu's items may change (the
+// roster's names).
 
 type Item = HTMLButtonElement;
 
 export class MenuBar {
   private readonly tops: Item[];
+  // The title whose menu the pointer opened by passing over it, while the pointer stays on it:
+  // a click there is the one that chose the menu, and keeps it open.
+  private pointedAt: Item | null = null;
 
   constructor(private readonly bar: HTMLElement, private readonly run: (item: HTMLElement) => void) {
     this.tops = [...bar.querySelectorAll<Item>(":scope > li > button")];
@@ -13,8 +17,12 @@ export class MenuBar {
     bar.addEventListener("click", (event) => {
       const item = this.itemOf(event.target);
       if (item === null) return;
-      if (this.tops.includes(item)) this.isOpen(item) ? this.closeAll() : this.open(item, false);
-      else if (this.hasSubmenu(item)) this.openSubmenu(item, false);
+      if (this.tops.includes(item)) {
+        const chosenByPointing = item === this.pointedAt;
+        this.pointedAt = null;
+        if (!this.isOpen(item)) this.open(item, false);
+        else if (!chosenByPointing) this.closeAll();
+      } else if (this.hasSubmenu(item)) this.openSubmenu(item, false);
       else this.choose(item);
     });
     bar.addEventListener("keydown", (event) => {
@@ -25,11 +33,19 @@ export class MenuBar {
       const item = this.itemOf(event.target);
       if (item === null) return;
       if (this.tops.includes(item)) {
-        if (this.tops.some((top) => this.isOpen(top)) && !this.isOpen(item)) this.open(item, false);
+        // A finger does not hover: its tap is a click, and the click switches.
+        if (event.pointerType !== "mouse") return;
+        if (this.tops.some((top) => this.isOpen(top)) && !this.isOpen(item)) {
+          this.open(item, false);
+          this.pointedAt = item;
+        }
       } else if (this.hasSubmenu(item) && !this.isOpen(item)) {
         this.closeSubmenus(this.listOf(item));
         this.openSubmenu(item, false);
       }
+    });
+    bar.addEventListener("pointerout", (event) => {
+      if (this.pointedAt !== null && !this.pointedAt.contains(event.relatedTarget as Node | null)) this.pointedAt = null;
     });
     document.addEventListener("pointerdown", (event) => {
       if (!bar.contains(event.target as Node)) this.closeAll();
@@ -88,6 +104,7 @@ export class MenuBar {
   }
 
   closeAll(): void {
+    this.pointedAt = null;
     for (const opener of this.bar.querySelectorAll<Item>("[aria-haspopup=menu]")) this.setOpen(opener, false);
   }
 

@@ -243,6 +243,49 @@ for (const viewport of WIDTHS) {
       assert.deepEqual(errors, []);
     });
 
+    test("one click or tap on another title switches menus, pointing switches while one is open, the keys stay", async () => {
+      const { page, errors } = await freshPage(viewport, { hasTouch: true });
+      const titles = ["Datei", "Kampf", "Kämpfer", "Hilfe"];
+      const title = (name) => page.getByRole("menubar").getByRole("menuitem", { name, exact: true });
+      const open = async () => {
+        const states = await Promise.all(titles.map((name) => title(name).getAttribute("aria-expanded")));
+        return titles.filter((_, i) => states[i] === "true");
+      };
+      const shown = async () => (await page.getByRole("menu").filter({ visible: true }).count());
+      await title("Datei").click();
+      assert.deepEqual(await open(), ["Datei"]);
+      // The mouse passes over "Kampf" on its way, and the click there keeps its menu open.
+      await title("Kampf").click();
+      assert.deepEqual([await open(), await shown()], [["Kampf"], 1]);
+      await title("Hilfe").hover();
+      assert.deepEqual(await open(), ["Hilfe"]);
+      await title("Hilfe").click();
+      assert.deepEqual(await open(), ["Hilfe"]);
+      await title("Hilfe").click();
+      assert.deepEqual([await open(), await shown()], [[], 0]);
+      // With no menu open, pointing opens nothing.
+      await title("Datei").hover();
+      assert.deepEqual(await open(), []);
+      // A finger has no pointer that passes over: one tap opens, a tap on another switches, a
+      // tap on the open one closes.
+      await title("Kämpfer").tap();
+      await title("Datei").tap();
+      assert.deepEqual(await open(), ["Datei"]);
+      await title("Datei").tap();
+      assert.deepEqual(await open(), []);
+      // The keys: down opens at the first item, left goes to the menu before, Escape closes.
+      await title("Kampf").focus();
+      await page.keyboard.press("ArrowDown");
+      assert.equal(await page.evaluate(() => document.activeElement.textContent), "Eine Runde generieren");
+      await page.keyboard.press("ArrowLeft");
+      assert.deepEqual(await open(), ["Datei"]);
+      assert.equal(await page.evaluate(() => document.activeElement.textContent), "Neu: Kampf 1 gegen 1");
+      await page.keyboard.press("Escape");
+      assert.deepEqual(await open(), []);
+      assert.equal(await page.evaluate(() => document.activeElement.id), "menu-datei");
+      assert.deepEqual(errors, []);
+    });
+
     test("Kurzanleitung shows the guide and closes with Escape", async () => {
       const { page, errors } = await freshPage(viewport);
       await menu(page, "Hilfe", "Kurzanleitung");
