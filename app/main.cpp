@@ -1,14 +1,21 @@
 #include "app/program.h"
 #include "kampf_version.h"
 #include "platform/application.h"
+#include "shell/program_help.h"
 
 #include <iostream>
 #include <string_view>
 
 int main(int argc, char** argv) {
-    // --version prints the release and ends, as a packaged program is expected to.
+    // --help and --version print and end before Qt is started, as a packaged program is
+    // expected to: no window, no display needed.
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--version") {
+        const std::string_view option(argv[i]);
+        if (option == "--help" || option == "-h") {
+            std::cout << kampf::kProgramHelp;
+            return 0;
+        }
+        if (option == "--version") {
             std::cout << "kampfgenerator " << kampf::kVersion << '\n';
             return 0;
         }
