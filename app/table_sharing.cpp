@@ -6,6 +6,7 @@
 #include "app/tform1.h"
 #include "forecast/exact_odds.h"
 #include "platform/message_box.h"
+#include "shell/table_page_texts.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -89,6 +90,13 @@ bool TableSharing::loadTable() {
 bool TableSharing::share() {
     if (!loadTable())
         return false;
+    // Without the page the QR code leads nowhere: the user is told so first.
+    const std::filesystem::path site = siteFolder();
+    if (!sharing() && !std::filesystem::exists(site / "tisch.html"))
+        messageBox(QString::fromStdString(missingTablePageText(site.string())),
+                   QString::fromUtf8(kTablePageCaption.data(),
+                                     static_cast<qsizetype>(kTablePageCaption.size())),
+                   mb::OkCancel);
     // Every interface, so that phones in the same network reach it; tests keep to loopback.
     if (!table_->share(QString::fromLocal8Bit(qgetenv("KAMPF_TISCH_ADRESSE")))) {
         messageBox(QStringLiteral("Der Spieltisch findet keinen freien Port ab %1.")

@@ -38,7 +38,8 @@ public:
     // The table, once the first "Spieltisch teilen…" has loaded it; null before.
     TableService* table() { return table_.get(); }
     // Starts sharing (if it does not run) and shows "Spieltisch"; false when the table's
-    // module could not be loaded or no port was free.
+    // module could not be loaded or no port was free. When the players' page is missing from
+    // siteFolder(), a box says so first.
     bool share();
     // The view as the window holds it now.
     table::TableFrameInput frameInput() const;

@@ -5,18 +5,20 @@
 
 #include "app/fight_menu.h"
 #include "app/table_dice_dialog.h"
-#include "tableserver/table_window.h"
 #include "engine/round.h"
 #include "table/table_message.h"
 #include "tableserver/table_host.h"
+#include "tableserver/table_window.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/message_box_recorder.h"
 #include "tests/tableserver/live_client.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QPluginLoader>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 namespace kampf::test {
 namespace {
@@ -27,6 +29,13 @@ class TableSharingTest : public ProgramTest {
 protected:
     void SetUp() override {
         qputenv("KAMPF_TISCH_ADRESSE", "127.0.0.1");
+        // A page of this test's own: the table is shared from a folder that holds one.
+        ASSERT_TRUE(site_.isValid());
+        QFile page(site_.filePath(QStringLiteral("tisch.html")));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<!doctype html><title>Tisch</title>");
+        page.close();
+        qputenv("KAMPF_TISCH_SEITE", site_.path().toLocal8Bit());
         ProgramTest::SetUp();
         sharing = window().findChild<TableSharing*>();
         ASSERT_NE(sharing, nullptr);
@@ -55,7 +64,30 @@ protected:
 
     TableSharing* sharing = nullptr;
     MessageBoxRecorder recorder_;
+    QTemporaryDir site_;
 };
+
+// A build without the page: the table still shares, but the user is told first why the devices
+// get nothing, and only once.
+TEST_F(TableSharingTest, AMissingPageIsSaidBeforeTheTableIsShared) {
+    QTemporaryDir empty;
+    qputenv("KAMPF_TISCH_SEITE", empty.path().toLocal8Bit());
+    bool sharedYet = true;
+    recorder_.onShow = [&](const ShownBox&) {
+        sharedYet = sharing->table() != nullptr && sharing->table()->sharing();
+    };
+    ASSERT_TRUE(sharing->share());
+    ASSERT_EQ(recorder_.boxes.size(), 1U);
+    EXPECT_EQ(recorder_.boxes[0].caption, "Spieltisch");
+    EXPECT_TRUE(
+        recorder_.boxes[0].text.startsWith("Die Seite für die Geräte am Tisch fehlt: Im Ordner „" +
+                                           empty.path() + "“ steht keine tisch.html."))
+        << recorder_.boxes[0].text.toStdString();
+    EXPECT_FALSE(sharedYet);
+    EXPECT_TRUE(sharing->table()->sharing());
+    ASSERT_TRUE(sharing->share());
+    EXPECT_EQ(recorder_.boxes.size(), 1U);
+}
 
 TEST_F(TableSharingTest, TheMenuItemStandsLastAndNothingIsLoadedUntilItIsUsed) {
     auto* menu = window().findChild<QMenu*>("Kampf1");
