@@ -9,6 +9,7 @@
 #include "shell/file_problems.h"
 
 #include <QAction>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -315,21 +316,32 @@ void FightFiles::render(const DeskView& view) {
     fileLine_->setToolTip(shownPath(path));
 }
 
-QString FightFiles::askWithDialog(Purpose purpose) const {
+QString FightFiles::startFolder() const {
     // A fight without a file starts in the documents folder, or at home where there is none:
     // a folder that does not exist would be offered as the file's name. The closing slash
     // makes the dialog open the folder rather than propose its name.
     const QString currentFile = this->currentFile();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString folder =
-        currentFile.isEmpty()
-            ? (QFileInfo(documents).isDir() ? documents : QDir::homePath()) + QLatin1Char('/')
-            : QFileInfo(currentFile).absolutePath();
+    return currentFile.isEmpty()
+               ? (QFileInfo(documents).isDir() ? documents : QDir::homePath()) + QLatin1Char('/')
+               : QFileInfo(currentFile).absolutePath();
+}
+
+QString FightFiles::proposedSavePath() const {
+    const QString currentFile = this->currentFile();
+    if (!currentFile.isEmpty())
+        return currentFile;
+    return startFolder() + QString::fromStdString(proposedFightFileName(
+                               front_.desk().fighterNames(),
+                               QDate::currentDate().toString(Qt::ISODate).toStdString()));
+}
+
+QString FightFiles::askWithDialog(Purpose purpose) const {
     if (purpose == Purpose::Open)
-        return QFileDialog::getOpenFileName(&window_, QStringLiteral("Kampf öffnen"), folder,
+        return QFileDialog::getOpenFileName(&window_, QStringLiteral("Kampf öffnen"), startFolder(),
                                             kFilter);
     return QFileDialog::getSaveFileName(&window_, QStringLiteral("Kampf speichern unter"),
-                                        currentFile.isEmpty() ? folder : currentFile, kFilter);
+                                        proposedSavePath(), kFilter);
 }
 
 } // namespace kampf

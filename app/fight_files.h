@@ -62,6 +62,9 @@ public:
 
     // The file the fight was last opened from or saved to; empty for none.
     QString currentFile() const;
+    // What "Kampf speichern unter…" proposes: the current file, or for a fight without one a
+    // name after its fighters and today's date in the documents folder.
+    QString proposedSavePath() const;
     // The most recent files, newest first, at most kRecentCount.
     QStringList recentFiles() const;
     // Where the automatic copy of an unsaved fight lives, in the user's data folder.
@@ -100,6 +103,8 @@ private:
     void storeRecent(const QStringList& recent);
     void showRecent();
     QString askWithDialog(Purpose purpose) const;
+    // Where the file dialogs start: the current file's folder, else the documents folder.
+    QString startFolder() const;
     void setRecoveryFile(const QString& path);
 
     DeskFront& front_;

@@ -27,6 +27,8 @@ QAction* addItem(QMenu* menu, const char* name, const QString& caption, QKeySequ
 // The sentences of the last round: in the free area below the event panel, between the
 // forecast panel and the file name line.
 constexpr QRect kLastRoundRect{632, 562, 385, 62};
+// Which kept fighter stands in which panel: at the top of the free area, above the forecast.
+constexpr QRect kNamesLineRect{632, 264, 385, 16};
 
 } // namespace
 
@@ -60,6 +62,11 @@ FightMenu::FightMenu(TForm1& window)
     lastRound_->setWordWrap(true);
     lastRound_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lastRound_->setFocusPolicy(Qt::NoFocus);
+    namesLine_ = new QLabel(window.centralWidget());
+    namesLine_->setObjectName(QStringLiteral("KaempferNamen1"));
+    namesLine_->setGeometry(kNamesLineRect);
+    namesLine_->setTextFormat(Qt::PlainText);
+    namesLine_->setFocusPolicy(Qt::NoFocus);
 }
 
 void FightMenu::takeBack() {
@@ -79,6 +86,15 @@ void FightMenu::render(const DeskView& view) {
     if (lastRound_->text() != sentences) {
         lastRound_->setText(sentences);
         lastRound_->setAccessibleName(sentences);
+    }
+    // Two long names do not fit the line: it is cut, and its tool tip and accessible name keep
+    // it whole.
+    const QString names = QString::fromStdString(view.namesLine);
+    if (namesLine_->toolTip() != names) {
+        namesLine_->setText(
+            namesLine_->fontMetrics().elidedText(names, Qt::ElideRight, kNamesLineRect.width()));
+        namesLine_->setToolTip(names);
+        namesLine_->setAccessibleName(names);
     }
 }
 

@@ -31,6 +31,8 @@ public:
     QMenu& menu() { return *menu_; }
     // The last round's two attacks in words, one line each; empty before the first round.
     QLabel& lastRound() { return *lastRound_; }
+    // The line naming the kept fighters in the panels, above the forecast.
+    QLabel& namesLine() { return *namesLine_; }
 
     // The menu's items: "Letzte Runde zurücknehmen" (or "Neuen Kampf zurücknehmen", "Öffnen
     // zurücknehmen"), "Kampfverlauf…", "Prognose anzeigen", "Waffenvergleich…".
@@ -58,6 +60,7 @@ private:
     WeaponComparisonWindow* comparison_ = nullptr;
     QMenu* menu_;
     QLabel* lastRound_ = nullptr;
+    QLabel* namesLine_ = nullptr;
     QAction* takeBack_;
     QAction* showLog_;
     QAction* showForecast_;

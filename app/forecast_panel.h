@@ -35,8 +35,9 @@ class ForecastPanel : public QGroupBox {
     Q_OBJECT
 
 public:
-    // Where the panel stands in the main window's client area.
-    static constexpr QRect kPlace{632, 264, 385, 296};
+    // Where the panel stands in the main window's client area, below the line naming the
+    // fighters.
+    static constexpr QRect kPlace{632, 282, 385, 278};
     // How long the user-interface thread waits for the odds before it says they are coming.
     static constexpr std::chrono::milliseconds kWaitInPlace{10};
 

@@ -10,6 +10,7 @@
 #include "setup/panel_fields.h"
 #include "setup/weapon_catalog.h"
 #include "shell/fight_file_texts.h"
+#include "shell/fighter_names.h"
 #include "shell/notices.h"
 #include "shell/round_announcement.h"
 
@@ -160,6 +161,7 @@ DeskView Desk::view() const {
     view.tableDice = tableDice_;
     view.askingTableDice = askingTableDice_;
     view.fighterNames = names_;
+    view.namesLine = fighterNamesLine(names_);
     view.fightRevision = fightRevision_;
     return view;
 }
@@ -440,7 +442,10 @@ Effects Desk::open(const std::string& name, std::string_view bytes, Opening how)
     // The file does not say which panels were taken over; the forecast then goes by whether a
     // fighter has values at all.
     restore(fight, {});
-    names_ = {};
+    // The names go with the panels as the file keeps them.
+    for (std::size_t i = 0; i < 2; ++i)
+        names_[i] = fight.panels[i].fighterName;
+    namedPanels_ = panels_;
     fileName_ = name;
     // A recovered fight is still unsaved: its copy stays until it is saved.
     unsaved_ = recovered;
@@ -649,6 +654,7 @@ SavedFight Desk::savedFight() const {
         saved.protectionIndex = panel.protection;
         saved.alternative = panel.alternative;
         saved.damageText = damageTexts_[i];
+        saved.fighterName = names_[i];
     }
     for (const auto& choice : choices_) {
         const AttackModeDialogRow& row = choice->row();

@@ -178,6 +178,8 @@ struct DeskView {
     bool askingTableDice = false;
     // Each fighter's name in the roster, empty for none (see Desk::fighterNames).
     std::array<std::string, 2> fighterNames;
+    // The line that says which of them stands in which panel, empty for neither.
+    std::string namesLine;
     // Counts the changes of the fight: the forecast, the log and the weapon comparison follow
     // the fight whenever it changes, and only then.
     std::uint64_t fightRevision = 0;
@@ -275,8 +277,9 @@ public:
     // Each fighter's roster name, empty for none. A fighter is named when a kept fighter is
     // inserted into its panel or its panel is kept under a name; the name goes with the panel's
     // values as they were then (numbers, lists, switch). Taking over that panel with values that
-    // differ drops it; the attack mode does not count. "Neu" drops both, and so does opening a
-    // fight (a file holds no names); taking either step back brings them back.
+    // differ drops it; the attack mode does not count. "Neu" drops both; an opened fight brings
+    // the names its file keeps, each with its panel as the file keeps it; taking either step
+    // back brings the names before it back.
     const std::array<std::string, 2>& fighterNames() const { return names_; }
 
     // "Übernehmen" in the weapon comparison: chooses the weapon (and mode) in the panel as the

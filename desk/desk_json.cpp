@@ -139,6 +139,7 @@ Json toJson(const DeskView& view) {
             {"unsaved", view.unsaved},
             {"fileName", view.fileName},
             {"fileLine", view.fileLine},
+            {"namesLine", view.namesLine},
             {"tableDice", view.tableDice},
             {"askingTableDice", view.askingTableDice},
             {"fightRevision", view.fightRevision}};

@@ -4,6 +4,7 @@
 #include "engine/round.h"
 #include "engine/round_report.h"
 #include "fightfile/strict_json.h"
+#include "roster/roster.h"
 #include "setup/attack_modes.h"
 #include "setup/weapon_catalog.h"
 
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <span>
 
 namespace kampf {
 namespace {
@@ -104,6 +106,10 @@ Json panelJson(const SavedPanel& panel, int fighterNumber) {
             optionalNumber(panel.modeChoices[i], 1); // counted from 1, top to bottom
     json["angriffsarten"] = modes;
     return json;
+}
+
+bool named(const SavedFight& fight) {
+    return !fight.panels[0].fighterName.empty() || !fight.panels[1].fighterName.empty();
 }
 
 // What a reader of the rounds knows at a point of the list: the fight, and, unless an old
@@ -373,11 +379,30 @@ std::array<std::optional<std::int32_t>, 9> readModes(const Json& json, const std
     return modes;
 }
 
-SavedPanel readPanel(const Json& json, const std::string& path, int fighterNumber) {
-    object(json, path,
-           std::array<std::string_view, 7>{"felder", "waffe", "ruestklasse", "ruestungsschutz",
-                                           "altenativ", "schadenscode", "angriffsarten"});
+// null for none, else a name exactly as the roster keeps it.
+std::string readName(const Json& json, const std::string& path) {
+    if (json.is_null())
+        return {};
+    const std::string& name = text(json, path);
+    const auto clean = cleanFighterName(name);
+    if (const auto* error = std::get_if<RosterError>(&clean))
+        fail(path, "muss leer (null) oder ein Name der Kämpferliste sein: " + error->message);
+    if (std::get<std::string>(clean) != name)
+        fail(path, "muss einen Namen ohne Leerraum davor und danach enthalten");
+    return name;
+}
+
+SavedPanel readPanel(const Json& json, const std::string& path, int fighterNumber,
+                     std::int32_t version) {
+    constexpr std::array<std::string_view, 8> kKeys{"felder",          "waffe",     "ruestklasse",
+                                                    "ruestungsschutz", "altenativ", "schadenscode",
+                                                    "angriffsarten",   "name"};
+    // Only version 3 names the fighters.
+    const std::size_t keyCount = version >= 3 ? kKeys.size() : kKeys.size() - 1;
+    object(json, path, std::span(kKeys.data(), keyCount));
     SavedPanel panel;
+    if (version >= 3)
+        panel.fighterName = readName(json.at("name"), child(path, "name"));
     const std::string fieldsPath = child(path, "felder");
     const Json& fields = object(json.at("felder"), fieldsPath, kFieldKeys);
     for (std::size_t i = 0; i < kFieldKeys.size(); ++i) {
@@ -571,11 +596,15 @@ SavedFight readFight(const Json& json) {
         throw Fault{"Die Datei hat die Formatversion " + std::to_string(version) +
                     "; dieses Programm liest die Versionen " +
                     std::to_string(kOldestFightFileVersion) + " bis " +
-                    std::to_string(kFightFileVersion) + "."};
+                    std::to_string(kFightFileVersion) + "." +
+                    (version > kFightFileVersion
+                         ? " Sie wurde mit einer neueren Ausgabe des Kampfgenerators gespeichert, "
+                           "die sie öffnen kann."
+                         : "")};
     SavedFight fight;
     for (std::size_t i = 0; i < kPanelKeys.size(); ++i)
         fight.panels[i] = readPanel(json.at(std::string(kPanelKeys[i])), std::string(kPanelKeys[i]),
-                                    static_cast<int>(i) + 1);
+                                    static_cast<int>(i) + 1, version);
     fight.session = readSession(json.at("kampf"), "kampf");
     fight.diceState = diceState(json.at("zufall"), "zufall");
     fight.roundLineBeforeFight = text(json.at("rundenzeileVorDemKampf"), "rundenzeileVorDemKampf");
@@ -591,9 +620,15 @@ SavedFight readFight(const Json& json) {
 std::string writeFightFile(const SavedFight& fight) {
     Json json = Json::object();
     json["format"] = kFightFileFormat;
-    json["version"] = kFightFileVersion;
-    for (std::size_t i = 0; i < kPanelKeys.size(); ++i)
-        json[std::string(kPanelKeys[i])] = panelJson(fight.panels[i], static_cast<int>(i) + 1);
+    const bool withNames = named(fight);
+    json["version"] = withNames ? kFightFileVersion : kUnnamedFightFileVersion;
+    for (std::size_t i = 0; i < kPanelKeys.size(); ++i) {
+        Json panel = panelJson(fight.panels[i], static_cast<int>(i) + 1);
+        if (withNames)
+            panel["name"] = fight.panels[i].fighterName.empty() ? Json(nullptr)
+                                                                : Json(fight.panels[i].fighterName);
+        json[std::string(kPanelKeys[i])] = std::move(panel);
+    }
     json["kampf"] = sessionJson(fight.session);
     // A string, so that tools reading numbers as doubles cannot round it.
     json["zufall"] = std::to_string(fight.diceState);

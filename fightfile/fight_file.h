@@ -12,9 +12,12 @@
 
 namespace kampf {
 
-// The version this program writes. Version 1 kept every round's state before and after it;
-// version 2 keeps what each round rolled and replays it. Both are read.
-inline constexpr std::int32_t kFightFileVersion = 2;
+// The newest version this program writes. Version 1 kept every round's state before and after
+// it; version 2 keeps what each round rolled and replays it; version 3 adds the roster names of
+// the fighters. A fight without names is written as version 2, which older programs read too.
+// All three are read.
+inline constexpr std::int32_t kFightFileVersion = 3;
+inline constexpr std::int32_t kUnnamedFightFileVersion = 2;
 inline constexpr std::int32_t kOldestFightFileVersion = 1;
 inline constexpr std::string_view kFightFileFormat = "Kampfgenerator-Kampf";
 inline constexpr std::string_view kFightFileSuffix = ".kampf";
@@ -35,6 +38,9 @@ struct SavedPanel {
     // The chosen mode of each of the fighter's attack-mode dialogs, by the weapon catalogue's
     // dialog number (0..8); nullopt while no mode was ever chosen.
     std::array<std::optional<std::int32_t>, 9> modeChoices;
+    // The name of the kept fighter that stands in the panel, as the roster keeps it; empty for
+    // none.
+    std::string fighterName;
 
     friend bool operator==(const SavedPanel&, const SavedPanel&) = default;
 };
@@ -67,7 +73,8 @@ std::string writeFightFile(const SavedFight& fight);
 
 // Reads a fight file, all or nothing: every field must be present, of its type and within its
 // range (numbers within the signed 32-bit range, a weapon of the list, a damage code, a mode
-// that the dialog offers), and no field may be unknown. The rounds are played again through
+// that the dialog offers, a name as the roster keeps it), and no field may be unknown. A file
+// of a newer version says so. The rounds are played again through
 // the round itself: a generator round must draw its faces from the generator, and the fight
 // the rounds lead to must be the one the file keeps; otherwise the error names the round.
 // Never throws.

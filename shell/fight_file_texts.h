@@ -31,4 +31,10 @@ bool worthKeeping(const SavedFight& fight);
 bool worthKeeping(const CombatSession& session, const FightHistory& history,
                   const std::array<std::string, 2>& damageTexts);
 
+// The name a fight without a file is proposed under when it is saved: the fighters' roster
+// names ("Kämpfer 1" or "Kämpfer 2" for one without) and `date` as the front end gives it
+// (YYYY-MM-DD), e.g. "Grimbold gegen Alrik, 2026-12-31.kampf". A character that a file name
+// cannot hold on every system (/ \ : * ? " < > |) becomes "-".
+std::string proposedFightFileName(const std::array<std::string, 2>& names, std::string_view date);
+
 } // namespace kampf

@@ -7,6 +7,7 @@
 #include "tests/support/message_box_recorder.h"
 
 #include <QAction>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -264,7 +265,9 @@ TEST_F(FightFileTest, ABadFileIsAnErrorBoxAndChangesNothing) {
     };
     const std::vector<Case> cases{
         {"kein-json.kampf", QStringLiteral("Kampf vom Dienstag"), "kein gültiges JSON"},
-        {"version.kampf", edited("\"version\": 2", "\"version\": 3"), "Formatversion 3"},
+        {"version.kampf", edited("\"version\": 2", "\"version\": 4"),
+         "Formatversion 4; dieses Programm liest die Versionen 1 bis 3. Sie wurde mit einer "
+         "neueren Ausgabe des Kampfgenerators gespeichert, die sie öffnen kann."},
         // The first round said to come from the table: the second no longer draws its faces.
         {"runde.kampf", edited("\"Z ", "\"T "),
          "Runde 2 (Feld „runden[2]“) hat Würfe, die der Zufallsgenerator an dieser Stelle nicht"},
@@ -364,6 +367,35 @@ TEST_F(FightFileTest, TheFileNameLineSitsInTheFreeAreaAndTakesNoFocus) {
     EXPECT_EQ(line->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(line->text(), "");
     EXPECT_TRUE(line->isVisible());
+}
+
+// A kept fighter is named above the forecast; a fight without a file is proposed under the
+// names and today's date, and its file brings the names back.
+TEST_F(FightFileTest, TheKeptFightersAreNamedInTheWindowInTheProposedNameAndInTheFile) {
+    auto* names = control<QLabel>("KaempferNamen1");
+    EXPECT_EQ(names->text(), "");
+    EXPECT_EQ(names->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(QRect(632, 264, 386, 377).contains(names->geometry()));
+    EXPECT_FALSE(names->geometry().intersects(control("Prognose")->geometry()));
+
+    KeptFighter grimbold{"Grimbold", {"30", "15", "12", "10", "70", "70", "70"}, 3, 2, {}, false,
+                         {}};
+    program().act([&](Desk& desk) { return desk.insertFighter(1, grimbold); });
+    const QString line = QStringLiteral("Es kämpfen Grimbold (Kämpfer 1) und Kämpfer 2.");
+    EXPECT_EQ(names->text(), line);
+    EXPECT_EQ(names->accessibleName(), line);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    EXPECT_TRUE(program().fightFiles().proposedSavePath().endsWith("/Grimbold gegen Kämpfer 2, " +
+                                                                   today + ".kampf"))
+        << program().fightFiles().proposedSavePath().toStdString();
+
+    ASSERT_TRUE(program().fightFiles().saveTo(path("grimbold.kampf")));
+    EXPECT_EQ(program().fightFiles().proposedSavePath(),
+              QFileInfo(path("grimbold.kampf")).absoluteFilePath());
+    window().findChild<QAction*>("NeuKampf1gegen11")->trigger();
+    EXPECT_EQ(names->text(), "");
+    ASSERT_TRUE(program().fightFiles().open(path("grimbold.kampf")));
+    EXPECT_EQ(names->text(), line);
 }
 
 TEST_F(FightFileTest, TheCopyOfAnUnsavedFightIsOfferedAtTheNextStartAndDeclinedGoesAway) {

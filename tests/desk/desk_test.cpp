@@ -204,7 +204,7 @@ TEST(Desk, ATableRoundKeepsItsDevicesUntilTakenBackAndAFileKeepsNone) {
 }
 
 // The roster names go with the panel's values: inserted or kept, dropped by a take-over of
-// other values, by "Neu" and by opening a fight, and back when that step is taken back.
+// other values and by "Neu", kept by a file, and back when a step is taken back.
 TEST(Desk, AFighterKeepsItsRosterNameWhileItsPanelHoldsTheKeptValues) {
     using Names = std::array<std::string, 2>;
     Desk desk;
@@ -248,8 +248,18 @@ TEST(Desk, AFighterKeepsItsRosterNameWhileItsPanelHoldsTheKeptValues) {
     desk.takeBack();
     EXPECT_EQ(desk.view().fighterNames, (Names{"Bosper", "Alrik"}));
 
+    // The file keeps the names: opened elsewhere they stand where they stood, and a take-over
+    // of a panel as the file keeps it keeps its name.
     const std::string file = std::get<WriteFile>(desk.saveFileChosen("k.kampf")[0]).text;
-    desk.openFile("k.kampf", file);
+    Desk other;
+    other.openFile("k.kampf", file);
+    EXPECT_EQ(other.view().fighterNames, (Names{"Bosper", "Alrik"}));
+    other.takeOver(1);
+    EXPECT_EQ(other.view().fighterNames, (Names{"Bosper", "Alrik"}));
+
+    // A file without names drops them; taking the opening back brings them back.
+    const Desk unnamed;
+    desk.openFile("leer.kampf", writeFightFile(unnamed.savedFight()));
     EXPECT_EQ(desk.view().fighterNames, Names{});
     desk.takeBack();
     EXPECT_EQ(desk.view().fighterNames, (Names{"Bosper", "Alrik"}));

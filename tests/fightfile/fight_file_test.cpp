@@ -137,8 +137,13 @@ TEST(FightFile, ABadFileIsRefusedWithAMessageNamingTheFault) {
         {"cut short", writeFightFile(midFight()).substr(0, 200), "kein gültiges JSON"},
         {"no object", "[1, 2]", "kein JSON-Objekt"},
         {"another format", edited("Kampfgenerator-Kampf", "Tabelle"), "„format“ muss"},
-        {"another version", edited("\"version\": 2", "\"version\": 3"),
-         "Formatversion 3; dieses Programm liest die Versionen 1 bis 2"},
+        {"a newer version", edited("\"version\": 2", "\"version\": 4"),
+         "Formatversion 4; dieses Programm liest die Versionen 1 bis 3. Sie wurde mit einer "
+         "neueren Ausgabe des Kampfgenerators gespeichert"},
+        {"version 0", edited("\"version\": 2", "\"version\": 0"),
+         "Formatversion 0; dieses Programm liest die Versionen 1 bis 3."},
+        {"a name before version 3", edited("\"felder\": {", "\"name\": \"Alrik\", \"felder\": {"),
+         "„kaempfer1.name“ kennt dieses Programm nicht"},
         {"a missing field", edited("\"zufall\"", "\"zufal\""), "Das Feld „zufall“ fehlt"},
         {"an unknown field", edited("\"felder\": {", "\"felder\": {\"x\": \"1\", "),
          "„kaempfer1.felder.x“ kennt dieses Programm nicht"},
@@ -175,6 +180,44 @@ TEST(FightFile, ABadFileIsRefusedWithAMessageNamingTheFault) {
         const auto result = readFightFile(c.text);
         ASSERT_TRUE(std::holds_alternative<FightFileError>(result));
         EXPECT_NE(std::get<FightFileError>(result).message.find(c.message), std::string::npos)
+            << std::get<FightFileError>(result).message;
+    }
+}
+
+// The roster names make a file of version 3; a fight without them stays a file of version 2,
+// which older programs read. A name is null or exactly as the roster keeps it.
+TEST(FightFile, TheFightersNamesAreKeptInVersion3AndOnlyAsTheRosterKeepsThem) {
+    SavedFight fight = midFight();
+    EXPECT_EQ(writeFightFile(fight).find("\"name\""), std::string::npos);
+    fight.panels[1].fighterName = "Grimbold der Ältere";
+    const std::string text = writeFightFile(fight);
+    for (const char* part :
+         {"\"version\": 3", "\"name\": null", "\"name\": \"Grimbold der Ältere\""})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    const SavedFight back = read(text);
+    EXPECT_EQ(back, fight);
+    EXPECT_EQ(writeFightFile(back), text);
+
+    const auto named = [&text](const std::string& from, const std::string& to) {
+        std::string changed = text;
+        const std::size_t at = changed.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? changed : changed.replace(at, from.size(), to);
+    };
+    const std::string longName(61, 'a');
+    const std::vector<std::pair<std::string, std::string>> bad{
+        {named("\"name\": null", "\"nam\": null"), "Das Feld „kaempfer1.name“ fehlt"},
+        {named("\"name\": null", "\"name\": \"\""), "„kaempfer1.name“ muss leer (null) oder"},
+        {named("\"name\": null", "\"name\": 7"), "„kaempfer1.name“ muss ein Text sein"},
+        {named("\"Grimbold der Ältere\"", "\" Grimbold\""), "ohne Leerraum davor und danach"},
+        {named("\"Grimbold der Ältere\"", "\"Grim\\u0007bold\""), "„kaempfer2.name“ muss"},
+        {named("\"Grimbold der Ältere\"", "\"" + longName + "\""), "„kaempfer2.name“ muss"},
+    };
+    for (const auto& [file, message] : bad) {
+        SCOPED_TRACE(message);
+        const auto result = readFightFile(file);
+        ASSERT_TRUE(std::holds_alternative<FightFileError>(result));
+        EXPECT_NE(std::get<FightFileError>(result).message.find(message), std::string::npos)
             << std::get<FightFileError>(result).message;
     }
 }

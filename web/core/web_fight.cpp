@@ -151,7 +151,8 @@ Json WebFight::handle(const Json& request) {
         if (op == "tableFrame")
             return tableFrame(request);
         if (op == "fightFileName")
-            return {{"name", fightFileName(request.at("date").get<std::string>())}};
+            return {{"name", proposedFightFileName(desk_.fighterNames(),
+                                                   request.at("date").get<std::string>())}};
         if (op == "importRoster" || op == "requestRenameFighter" || op == "renameKeptFighter" ||
             op == "requestForgetFighter" ||
             (op == "answer" && request.at("question") == "forgetKeptFighter"))
@@ -438,10 +439,6 @@ Json webForecast(const Json& json) {
     } catch (const std::bad_alloc&) {
         return {{"message", kForecastOutOfMemory}};
     }
-}
-
-std::string fightFileName(const std::string& date) {
-    return "Kämpfer 1 gegen Kämpfer 2, " + date + std::string(kFightFileSuffix);
 }
 
 Json webComparison(const Json& request) {

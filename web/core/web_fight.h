@@ -38,9 +38,6 @@ private:
     std::uint64_t tableFrames_ = 0;
 };
 
-// The name a fight without a file is offered under, with today's date as the page gives it.
-std::string fightFileName(const std::string& date);
-
 // The weapon comparison of `fighter` (1 or 2) for the fight comparisonFight answered, as the
 // window shows it: the rows best first with their texts, the refused weapons, or the reason
 // why there are no rows. Pure, so the page's Web Worker computes it.

@@ -53,6 +53,8 @@ export interface View {
   unsaved: boolean;
   fileName: string;
   fileLine: string;
+  // Which kept fighter stands in which panel; empty for neither.
+  namesLine: string;
   tableDice: boolean;
   askingTableDice: boolean;
   fightRevision: number;

@@ -144,6 +144,7 @@ class Page {
     byId("roundLine").textContent = view.roundLine;
     byId<HTMLButtonElement>("round").disabled = !view.roundEnabled;
     byId("fileLine").textContent = view.fileLine;
+    byId("namesLine").textContent = view.namesLine;
     this.panels.render(view);
     this.modes.render(view);
     this.tableDice.render(view);

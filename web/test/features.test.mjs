@@ -344,13 +344,19 @@ describe("saving and the recovery copy", () => {
     assert.deepEqual(errors, []);
   });
 
-  test("without one: the download is named after the fighters and the date, and the copy stays", async () => {
+  test("without one: the download is named after the kept fighters and the date, keeps their names, and the copy stays", async () => {
     const { page, errors } = await freshPage(WIDTHS[0]);
     const core = await loadCore();
     await takeOverBoth(page, core);
+    await menu(page, "Kämpfer", "Kämpfer 1 merken…");
+    const prompt = dialogByName(page, "Kämpfer 1 merken");
+    await prompt.getByRole("textbox", { name: texts.roster.namePrompt }).fill("Grimbold");
+    await prompt.getByRole("button", { name: "OK" }).click();
+    await page.getByText("Es kämpfen Grimbold (Kämpfer 1) und Kämpfer 2.", { exact: true }).waitFor();
     await roundButton(page).click();
-    const { name } = await downloadText(page, () => menu(page, "Datei", "Kampf speichern unter…"));
-    assert.equal(name, core.call({ op: "fightFileName", date: new Date().toISOString().slice(0, 10) }).name);
+    const { name, bytes } = await downloadText(page, () => menu(page, "Datei", "Kampf speichern unter…"));
+    assert.equal(name, `Grimbold gegen Kämpfer 2, ${new Date().toISOString().slice(0, 10)}.kampf`);
+    assert.match(bytes.toString("utf8"), /"name": "Grimbold"/);
     await page.waitForTimeout(200);
     assert.equal((await storedCopies(page)).length, 1);
     assert.deepEqual(errors, []);
