@@ -65,19 +65,36 @@ QRect placeLog(const QRect& screen, const QRect& window, const QRect& covered, Q
     return {left, inner.bottom() + 1 - height, width, height};
 }
 
-void FightLogModel::follow(const std::vector<PlayedRound>& rounds) {
-    const auto differ = std::mismatch(rounds_.begin(), rounds_.end(), rounds.begin(), rounds.end());
-    const auto kept = static_cast<int>(differ.first - rounds_.begin());
-    if (kept < static_cast<int>(rounds_.size())) {
-        beginRemoveRows({}, kept, static_cast<int>(rounds_.size()) - 1);
-        rounds_.resize(static_cast<std::size_t>(kept));
+void FightLogModel::follow(const FightHistory& rounds) {
+    const std::size_t kept = rounds_.sharedRounds(rounds);
+    nearby_.clear();
+    if (kept < rounds_.size()) {
+        beginRemoveRows({}, static_cast<int>(kept), static_cast<int>(rounds_.size()) - 1);
+        if (kept == 0)
+            rounds_.clear();
+        while (rounds_.size() > kept)
+            rounds_.takeBack();
         endRemoveRows();
     }
-    if (kept < static_cast<int>(rounds.size())) {
-        beginInsertRows({}, kept, static_cast<int>(rounds.size()) - 1);
-        rounds_.insert(rounds_.end(), differ.second, rounds.end());
+    if (kept < rounds.size()) {
+        beginInsertRows({}, static_cast<int>(kept), static_cast<int>(rounds.size()) - 1);
+        rounds_ = rounds;
         endInsertRows();
     }
+}
+
+const PlayedRound& FightLogModel::round(int row) const {
+    constexpr std::size_t kNearby = 64;
+    const auto index = static_cast<std::size_t>(row);
+    if (index < nearbyFrom_ || index >= nearbyFrom_ + nearby_.size()) {
+        nearby_.clear();
+        nearbyFrom_ = index - index % kNearby;
+        FightHistory::Iterator it(&rounds_, nearbyFrom_);
+        for (std::size_t i = nearbyFrom_; i < std::min(rounds_.size(), nearbyFrom_ + kNearby);
+             ++i, ++it)
+            nearby_.push_back(*it);
+    }
+    return nearby_[index - nearbyFrom_];
 }
 
 int FightLogModel::rowCount(const QModelIndex& parent) const {
@@ -92,8 +109,8 @@ QVariant FightLogModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole) {
-        return QString::fromStdString(logCell(rounds_[static_cast<std::size_t>(index.row())],
-                                              static_cast<std::size_t>(index.column())));
+        return QString::fromStdString(
+            logCell(round(index.row()), static_cast<std::size_t>(index.column())));
     }
     if (role == Qt::TextAlignmentRole && index.column() < static_cast<int>(kLogLoserColumn))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -181,7 +198,7 @@ void FightLogWindow::placeFirstTime() {
 
 void FightLogWindow::follow() {
     const bool atEnd = model_.rowCount() == 0 || table_->rowAt(table_->viewport()->height()) < 0;
-    model_.follow(window_.history().rounds());
+    model_.follow(window_.history());
     // The newest round stays in view, unless the user scrolled back to an older one.
     if (atEnd)
         table_->scrollToBottom();

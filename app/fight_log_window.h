@@ -16,16 +16,17 @@ namespace kampf {
 
 class TForm1;
 
-// The rows of the fight log: a copy of the rounds the window has shown, kept in step with the
-// main window's history by appending, removing or replacing only what differs.
+// The rows of the fight log: the rounds the window has shown, kept in step with the main
+// window's history by appending, removing or replacing only what differs. The history is
+// shared with the window's, not copied round by round.
 class FightLogModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
     // Makes the rows those of `rounds`. A round taken back removes its row, a new round adds
     // one, and a history replaced as a whole (a new fight) replaces them all.
-    void follow(const std::vector<PlayedRound>& rounds);
-    const std::vector<PlayedRound>& rounds() const { return rounds_; }
+    void follow(const FightHistory& rounds);
+    const FightHistory& rounds() const { return rounds_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -33,7 +34,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    std::vector<PlayedRound> rounds_;
+    // The round of `row`. A view asks for the cells of neighbouring rows one after the other,
+    // so the rounds around the last one asked for are kept, played again in one go.
+    const PlayedRound& round(int row) const;
+
+    FightHistory rounds_;
+    mutable std::vector<PlayedRound> nearby_;
+    mutable std::size_t nearbyFrom_ = 0;
 };
 
 // Where the log opens the first time: beside `covered` (the event panel and the forecast, on

@@ -12,8 +12,8 @@
 
 #include "app/fight_files.h"
 #include "app/program.h"
+#include "bench/long_fight.h"
 #include "bench/stats.h"
-#include "engine/round.h"
 #include "fightfile/fight_file.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
@@ -45,39 +45,6 @@ double cpuMs() {
     return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
-SavedFight longFight(int rounds) {
-    SavedFight fight;
-    fight.panels[0].numberTexts = {"1000000000", "1000000000", "14", "9", "70", "70", "70"};
-    fight.panels[1].numberTexts = {"1000000000", "1000000000", "12", "10", "70", "70", "70"};
-    fight.panels[0].weaponIndex = 0;
-    fight.panels[0].damageText = "2W6";
-    fight.panels[1].damageText = "1W6+1";
-    fight.roundLineBeforeFight = std::string(kRoundLineAtStart);
-    CombatSession session;
-    session.fighter1 = {1000000000, 1000000000, 14, 9, 0, 0, 70, 70, 70, 2, 0, 0, 0};
-    session.fighter2 = {1000000000, 1000000000, 12, 10, 0, 0, 70, 70, 70, 3, 0, 0, 0};
-    Dice dice;
-    for (int round = 0; round < rounds; ++round) {
-        PlayedRound played{session, dice.state(), {}, {}, {}};
-        if (round % 10 == 9) {
-            CombatSession spare = session;
-            Dice spareDice = dice;
-            played.draw = playGeneratedRound(spare, spareDice, "2W6", "1W6+1");
-            played.draw.source = RollSource::Table;
-            playTableRound(session, played.draw);
-        } else {
-            played.draw = playGeneratedRound(session, dice, "2W6", "1W6+1");
-        }
-        played.after = session;
-        fight.history.record(played);
-        if (round % 1000 == 999)
-            session.fighter1.attackValue = 13 + (round / 1000) % 3; // a take-over
-    }
-    fight.session = session;
-    fight.diceState = dice.state();
-    return fight;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -91,7 +58,7 @@ int main(int argc, char** argv) {
     Application application(qtArgc, qtArgv);
     setMessageBoxHandler([](const QString&, const QString&, int) { return mb::IdOk; });
 
-    const SavedFight fight = longFight(rounds);
+    const SavedFight fight = bench::longFight(rounds);
     std::vector<double> writes;
     std::vector<double> reads;
     std::vector<double> writesCpu;

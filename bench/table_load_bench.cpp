@@ -162,7 +162,7 @@ int loadRun(int rounds) {
     session.fighter2 = {1000000000, 1000000000, 12, 10, 0, 0, 70, 70, 70, 3, 0, 0, 0};
     const std::string code1 = "1W6+1";
     const std::string code2 = "1W6";
-    std::vector<PlayedRound> played;
+    FightHistory played;
     std::vector<std::string> texts(tableDice(code1, code2).size());
     int proposals = 0;
     const auto input = [&] {
@@ -214,7 +214,7 @@ int loadRun(int rounds) {
         PlayedRound next{session, 0, {}, draw, {}};
         playTableRound(session, draw);
         next.after = session;
-        played.push_back(next);
+        played.record(next);
         host.closeDice();
         const auto handed = Clock::now();
         host.publish(input());

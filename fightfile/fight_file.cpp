@@ -217,7 +217,7 @@ void appendEntry(std::string& out, const Json& entry) {
 // The rounds as the text of a JSON array, indented as the rest of the file. Written by hand:
 // a long fight has many thousands of rounds, and one short line each is quick to build.
 std::string roundsText(const SavedFight& fight) {
-    const auto& rounds = fight.history.rounds();
+    const FightHistory& rounds = fight.history;
     if (rounds.empty())
         return "[]";
     std::string out = "[\n";
@@ -229,11 +229,12 @@ std::string roundsText(const SavedFight& fight) {
             out += ",\n";
         first = false;
     };
-    for (std::size_t i = 0; i < rounds.size(); ++i) {
-        const PlayedRound& round = rounds[i];
+    for (auto it = rounds.begin(); it != rounds.end();) {
+        const PlayedRound round = *it;
+        ++it;
         // The state that follows the round; should it disagree with what the round did (which
         // nothing here does), the round is kept whole, so that the file still reads.
-        const CombatSession& next = i + 1 < rounds.size() ? rounds[i + 1].before : fight.session;
+        const CombatSession& next = it != rounds.end() ? it->before : fight.session;
         std::uint64_t diceAfter = 0;
         if (!replaysToItself(round, diceAfter) || !sameRoundResults(round.after, next)) {
             separate();
@@ -516,7 +517,6 @@ FightHistory readRounds(const Json& json, const std::string& path, std::int32_t 
     if (!json.is_array())
         fail(path, "muss eine Liste sein");
     FightHistory history;
-    history.reserve(json.size());
     std::optional<Known> known;
     for (std::size_t i = 0; i < json.size(); ++i) {
         const std::string entryPath = path + "[" + std::to_string(i) + "]";
@@ -524,7 +524,7 @@ FightHistory readRounds(const Json& json, const std::string& path, std::int32_t 
         if (version == 1 || (entry.is_object() && entry.contains("vorher"))) {
             const PlayedRound round = readFullRound(entry, entryPath);
             if (known && known->replayed && !sameRoundResults(known->session, round.before))
-                throw Fault{roundName(history.rounds().back().before) +
+                throw Fault{roundName(history.back().before) +
                             " führt beim Nachspielen zu einem anderen Kampf, als die Datei im "
                             "Feld " +
                             inQuotes(child(entryPath, "vorher")) + " festhält."};
@@ -545,7 +545,7 @@ FightHistory readRounds(const Json& json, const std::string& path, std::int32_t 
                      "muss die Zahl der Runden davor sein, " +
                          std::to_string(known->session.roundCount));
             if (known && known->replayed && !sameRoundResults(known->session, state.session))
-                throw Fault{roundName(history.rounds().back().before) +
+                throw Fault{roundName(history.back().before) +
                             " führt beim Nachspielen zu einem anderen Kampf, als die Datei im "
                             "Feld " +
                             inQuotes(entryPath) + " festhält."};
@@ -576,8 +576,7 @@ FightHistory readRounds(const Json& json, const std::string& path, std::int32_t 
     // The fight the rounds lead to must be the one the file keeps.
     if (version > 1 && known &&
         (!(known->session == now) || (known->dice && *known->dice != diceNow))) {
-        const CombatSession before =
-            history.empty() ? known->session : history.rounds().back().before;
+        const CombatSession before = history.empty() ? known->session : history.back().before;
         throw Fault{roundName(before) +
                     " führt beim Nachspielen zu einem anderen Kampf, als die Datei unter " +
                     inQuotes("kampf") + " und " + inQuotes("zufall") + " festhält."};

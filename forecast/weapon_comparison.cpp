@@ -105,13 +105,16 @@ std::int32_t lpAsTakenOver(const FightHistory& history, const CombatSession& ses
     const auto lp = [fighterNumber](const CombatSession& s) {
         return (fighterNumber == 1 ? s.fighter1 : s.fighter2).lp;
     };
-    const std::vector<PlayedRound>& rounds = history.rounds();
-    if (rounds.empty() || lp(session) != lp(rounds.back().after))
+    if (history.empty() || lp(session) != lp(history.back().after))
         return lp(session);
-    for (std::size_t i = rounds.size() - 1; i > 0; --i)
-        if (lp(rounds[i].before) != lp(rounds[i - 1].after))
-            return lp(rounds[i].before);
-    return lp(rounds.front().before);
+    // Only a round that did not start where the last one ended can have been set anew.
+    const std::vector<std::size_t>& anew = history.startsAnew();
+    for (auto it = anew.rbegin(); it != anew.rend() && *it > 0; ++it) {
+        const std::int32_t before = lp(history[*it].before);
+        if (before != lp(history[*it - 1].after))
+            return before;
+    }
+    return lp(history.front().before);
 }
 
 } // namespace kampf

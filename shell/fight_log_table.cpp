@@ -107,8 +107,7 @@ std::array<std::string, kLogColumns> logRow(const PlayedRound& round) {
     return row;
 }
 
-std::string logText(const std::vector<PlayedRound>& rounds, char separator,
-                    std::string_view lineEnd) {
+std::string logText(const FightHistory& rounds, char separator, std::string_view lineEnd) {
     std::string text;
     appendLine(text, kHeadings, separator, lineEnd);
     for (const PlayedRound& round : rounds)
@@ -116,11 +115,11 @@ std::string logText(const std::vector<PlayedRound>& rounds, char separator,
     return text;
 }
 
-std::string logTabSeparated(const std::vector<PlayedRound>& rounds) {
+std::string logTabSeparated(const FightHistory& rounds) {
     return logText(rounds, '\t', "\n");
 }
 
-std::string logCsv(const std::vector<PlayedRound>& rounds) {
+std::string logCsv(const FightHistory& rounds) {
     return std::string(kUtf8Mark) + logText(rounds, ';', "\r\n");
 }
 

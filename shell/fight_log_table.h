@@ -38,11 +38,10 @@ std::array<std::string, kLogColumns> logRow(const PlayedRound& round);
 // The whole table with a heading row, cells joined by `separator`, each row ending in
 // `lineEnd`. A cell that holds the separator, a quote or a line break (only a device's name in
 // "Würfel" can) is put in quotes, its quotes doubled; every other cell stands as it is.
-std::string logText(const std::vector<PlayedRound>& rounds, char separator,
-                    std::string_view lineEnd);
+std::string logText(const FightHistory& rounds, char separator, std::string_view lineEnd);
 
 // The log as it goes to the clipboard: tab-separated, for pasting into a spreadsheet.
-std::string logTabSeparated(const std::vector<PlayedRound>& rounds);
+std::string logTabSeparated(const FightHistory& rounds);
 
 // The UTF-8 byte order mark: without it, a spreadsheet opening the CSV file reads it in the
 // system's old code page and shows "KÃ¤mpfer" for "Kämpfer".
@@ -50,6 +49,6 @@ inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // The log as a CSV file: the UTF-8 byte order mark, then semicolons, a heading row, lines
 // ending in CR LF.
-std::string logCsv(const std::vector<PlayedRound>& rounds);
+std::string logCsv(const FightHistory& rounds);
 
 } // namespace kampf

@@ -200,7 +200,7 @@ TableFrameInput frameInput(const Desk& desk) {
     const DeskView view = desk.view();
     TableFrameInput input;
     input.session = desk.session();
-    input.rounds = desk.history().rounds();
+    input.rounds = desk.history();
     input.roundLine = view.roundLine;
     input.damageTexts = view.damageTexts;
     input.names = view.fighterNames;

@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -17,10 +16,10 @@ namespace kampf::table {
 // What the desk has of the fight, handed to the table whenever it changes. Plain pieces, read
 // while the frames are built and not kept.
 struct TableFrameInput {
-    CombatSession session;               // the fight as it stands
-    std::span<const PlayedRound> rounds; // the rounds of the fight, oldest first
-    std::string roundLine;               // the window's round line
-    std::array<std::string, 2> names;    // each fighter's roster name, empty for none
+    CombatSession session;            // the fight as it stands
+    FightHistory rounds;              // the rounds of the fight, oldest first
+    std::string roundLine;            // the window's round line
+    std::array<std::string, 2> names; // each fighter's roster name, empty for none
     std::array<std::string, 2> damageTexts{"0", "0"};
     // The forecast as the window shows it: its lines when it has odds, else `forecastMessage`
     // says why not (or that they are being computed).
@@ -29,8 +28,8 @@ struct TableFrameInput {
 };
 
 // The fight as the desk holds it now: the fight, its rounds, the round line, the damage texts
-// and the fighters' roster names. The forecast is the caller's to add; the rounds point into
-// the desk.
+// and the fighters' roster names. The forecast is the caller's to add; the rounds share the
+// desk's, which a copy does not copy one by one.
 TableFrameInput frameInput(const Desk& desk);
 
 // What the game master lets the players see ("Werte des Gegners zeigen", "Prognose zeigen").

@@ -41,8 +41,7 @@ QString fromUtf8(std::string_view text) {
 
 TableHost::TableHost(std::filesystem::path site, QObject* parent)
     : QObject(parent), site_(std::move(site)), watch_(new QTimer(this)),
-      clock_([] { return Clock::now(); }), registry_(secureRandom, sha256),
-      rounds_(std::make_shared<std::vector<PlayedRound>>()) {
+      clock_([] { return Clock::now(); }), registry_(secureRandom, sha256) {
     wire_ = new TableWire(
         site_,
         [this](const std::string& address) {
@@ -175,10 +174,9 @@ QStringList TableHost::ownAddresses() {
 }
 
 void TableHost::publish(const TableFrameInput& input) {
-    // A copy of its own for each view: the wire may still be building frames from the last.
-    rounds_ = std::make_shared<std::vector<PlayedRound>>(input.rounds.begin(), input.rounds.end());
+    // The rounds of a copied history are shared, not copied, and never change: the wire may
+    // still be building frames from the last view.
     input_ = input;
-    input_.rounds = *rounds_;
     if (!sharing())
         return;
     scheduleSend();
@@ -217,7 +215,6 @@ void TableHost::handOver() {
         return;
     dirty_ = false;
     auto snapshot = std::make_shared<TableSnapshot>();
-    snapshot->rounds = rounds_; // never changed: the next view gets a vector of its own
     snapshot->input = input_;
     snapshot->options = options_;
     snapshot->dice = dice_;

@@ -158,7 +158,6 @@ private:
     QHostAddress address_;
     // The last view as handed in, kept so that options, dice and joins can be answered at once.
     table::TableFrameInput input_;
-    std::shared_ptr<std::vector<PlayedRound>> rounds_;
     std::uint64_t serial_ = 0;
     bool dirty_ = false; // the wire's frames are older than what was handed in
 };

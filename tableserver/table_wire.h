@@ -27,8 +27,7 @@ class PageServer;
 // What the table shows at one moment, handed from the window's thread to the wire's whole and
 // never changed after: the frames are built from it on the wire's thread.
 struct TableSnapshot {
-    std::shared_ptr<const std::vector<PlayedRound>> rounds;
-    table::TableFrameInput input; // its rounds point into `rounds`
+    table::TableFrameInput input;
     table::TableOptions options;
     std::optional<table::DiceRequest> dice;
     std::uint64_t serial = 0;

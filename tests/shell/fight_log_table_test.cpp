@@ -36,8 +36,7 @@ const std::string kHeading =
     "St K1;St K2;Gs K1;Gs K2;Gw K1;Gw K2;verloren;Würfel;Angriff von K1;Angriff von K2\r\n";
 
 TEST(FightLogTable, CsvIsMarkedUtf8WithAHeadingRowAndOneRowPerRoundInTheEventPanelsOrder) {
-    const std::vector<PlayedRound> rounds{round(1, 9, 4), round(2, 3, -2, RollSource::Table),
-                                          round(3, 4, 3)};
+    const FightHistory rounds{round(1, 9, 4), round(2, 3, -2, RollSource::Table), round(3, 4, 3)};
     const std::string expected =
         kHeading + "1;9;4;12;-1;5;7;14;12;8;7;22;19;9;10;8;19;17;29;2;3;70;60;71;61;72;62;;;" +
         kSentences + "\r\n" +

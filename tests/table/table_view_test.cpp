@@ -38,7 +38,8 @@ protected:
             play({"3", "4", "15", "2", "9", "11"});
         rounds.back().tableDevices = {"Anna", "Ben"};
         input.session = session;
-        input.rounds = rounds;
+        for (const PlayedRound& round : rounds)
+            input.rounds.record(round);
         input.roundLine = "Es ist die 35 Runde des Kampfes";
         input.names = {"Anna", ""};
         input.damageTexts = {"1W6", "1W6+1"};

@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     const auto publish = [&] {
         table::TableFrameInput input;
         input.session = session;
-        input.rounds = rounds;
+        for (const PlayedRound& round : rounds)
+            input.rounds.record(round);
         input.roundLine = rounds.empty() ? std::string()
                                          : "Es ist die " + std::to_string(session.roundCount) +
                                                " Runde des Kampfes";

@@ -50,7 +50,8 @@ protected:
     void publish() {
         TableFrameInput input;
         input.session = fight;
-        input.rounds = rounds;
+        for (const PlayedRound& round : rounds)
+            input.rounds.record(round);
         input.roundLine = "Es ist die " + std::to_string(fight.roundCount) + " Runde des Kampfes";
         input.damageTexts = {"1W6", "1W6"};
         host->publish(input);

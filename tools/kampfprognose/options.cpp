@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <iterator>
 #include <limits>
-#include <sstream>
 #include <vector>
 
 namespace kampf {
@@ -277,11 +277,19 @@ private:
     // Both fighters of a saved fight: their values as the fight holds them, the LP the fight
     // began with beside the current LP, and the weapons of the damage labels.
     std::optional<OptionError> takeFile(const Given& g) {
+        // Read straight into one string: a long fight's file is megabytes, and every copy of
+        // it counts against the memory a round costs.
         std::ifstream in(g.value, std::ios::binary);
-        std::ostringstream text;
-        if (!(in && text << in.rdbuf()))
+        std::string text;
+        try {
+            if (in)
+                text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } catch (const std::ios_base::failure&) { // a folder, for one
+            text.clear();
+        }
+        if (text.empty() || in.bad())
             return OptionError{g.option + ": " + quoted(g.value) + " lässt sich nicht lesen"};
-        auto result = readFightFile(text.str());
+        auto result = readFightFile(text);
         if (const auto* error = std::get_if<FightFileError>(&result))
             return OptionError{g.option + ": " + quoted(g.value) + ": " + error->message};
         const SavedFight& saved = std::get<SavedFight>(result);
@@ -298,7 +306,7 @@ private:
         }
         // The next round is the one the window would play: the fight as it stands and the
         // generator where the file left it, unless --seed says otherwise.
-        options_.fileRounds = saved.history.rounds();
+        options_.fileRounds = saved.history;
         options_.roundsPlayed = saved.session.roundCount;
         options_.startSession = saved.session;
         options_.seed = saved.diceState;

@@ -43,7 +43,7 @@ struct ForecastOptions {
     // The fighter whose weapons --waffenvergleich compares, 1 or 2.
     int comparedFighter = 1;
     // The rounds a fight file (--datei) already holds, generated and from the table.
-    std::vector<PlayedRound> fileRounds;
+    FightHistory fileRounds;
 };
 
 // A faulty command line: one German sentence naming the option. The program exits with 2.

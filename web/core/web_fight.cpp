@@ -360,7 +360,7 @@ Json WebFight::changeRoster(const Json& request, const std::string& op) {
 }
 
 Json WebFight::log() const {
-    const std::vector<PlayedRound>& rounds = desk_.history().rounds();
+    const FightHistory& rounds = desk_.history();
     Json rows = Json::array();
     for (const PlayedRound& round : rounds)
         rows.push_back(logRow(round));
