@@ -18,7 +18,7 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$build" --parallel 2 --target round_bench round_steps startup_probe \
-    first_actions_probe minimal_window startup_bench click_bench program_click_bench forecast_bench kampfprognose_bench \
+    first_actions_probe minimal_window bare_form startup_bench click_bench program_click_bench forecast_bench kampfprognose_bench \
     weapon_comparison_bench weapon_comparison_click_bench >/dev/null
 bench=$build/bench
 
@@ -60,18 +60,28 @@ done
 sim_rate=$(printf '%s\n' "${sim_rates[@]}" | median)
 row "simulation, one thread" "$(awk -v r="$sim_rate" 'BEGIN {printf "%.1f", r / 1e6}') million rounds/s" "-" "-"
 
-# --- Start-up to the first frame and peak memory, against a minimal Qt Widgets program.
+# --- Start-up to the first frame and peak memory, against a minimal Qt Widgets program and
+# against the bare form (the window's specified controls and nothing else, bench/bare_form.cpp).
 startup_rows() { # platform label, the benchmark's output
-    local out=$2 first rss
+    local out=$2 first rss bare_first bare_rss
     echo "$out" >&2
-    first=$(awk '/^first frame/ {print $NF " x (" $(NF - 2) " vs " $(NF - 1) " ms)"}' <<<"$out")
-    rss=$(awk '/^peak RSS/ {print $NF " x (" $(NF - 2) " vs " $(NF - 1) " MiB)"}' <<<"$out")
-    row "start-up to first frame, $1" "$first" "<= 1.15x" "$(verdict "${first%% *}" 1.15)"
-    row "peak RSS at first frame, $1" "$rss" "<= 1.15x" "$(verdict "${rss%% *}" 1.15)"
+    # Each figure's line comes twice: against the minimal program, then against the bare form.
+    nth() { # the figure's line, which of them, its unit
+        awk -v pattern="^$1" -v want="$2" -v unit="$3" \
+            '$0 ~ pattern && ++n == want {print $NF " x (" $(NF - 2) " vs " $(NF - 1) " " unit ")"}' <<<"$out"
+    }
+    first=$(nth "first frame" 1 ms)
+    rss=$(nth "peak RSS" 1 MiB)
+    bare_first=$(nth "first frame" 2 ms)
+    bare_rss=$(nth "peak RSS" 2 MiB)
+    row "start-up to first frame, $1" "$first" "-" "-"
+    row "peak RSS at first frame, $1" "$rss" "-" "-"
+    row "start-up to first frame against the bare form, $1" "$bare_first" "<= 1.05x" "$(verdict "${bare_first%% *}" 1.05)"
+    row "peak RSS at first frame against the bare form, $1" "$bare_rss" "<= 1.05x" "$(verdict "${bare_rss%% *}" 1.05)"
 }
 echo "start-up: $launches alternating launches of each side, offscreen..." >&2
 startup_rows offscreen "$(QT_QPA_PLATFORM=offscreen "$bench/startup_bench" "$launches" \
-    "$bench/startup_probe" "$bench/minimal_window")"
+    "$bench/startup_probe" "$bench/minimal_window" "$bench/bare_form")"
 
 # Instructions of the whole process (start-up, first frame, shutdown), which the load of a
 # shared machine does not move; under X they are the program's own, not the server's.
@@ -94,7 +104,7 @@ QT_QPA_PLATFORM=offscreen startup_instructions offscreen
 # what it does on a desktop.
 echo "start-up: the same under Xvfb with openbox..." >&2
 startup_rows "Xvfb + openbox" "$(scripts/with_display.sh "$bench/startup_bench" "$launches" \
-    "$bench/startup_probe" "$bench/minimal_window")"
+    "$bench/startup_probe" "$bench/minimal_window" "$bench/bare_form")"
 runner=scripts/with_display.sh startup_instructions "Xvfb + openbox"
 
 # --- The first attack-mode dialog and the first round in a fresh program, under Xvfb.

@@ -1,10 +1,11 @@
-// Start-up of the program against a minimal Qt Widgets program: launches the two in turn
-// (program, baseline, program, baseline, ...) and reports, as medians and as the median of the
+// Start-up of the program against a minimal Qt Widgets program, and, when a third program is
+// given, against the bare form (the main window's specified controls and nothing else): launches
+// them in turn (program, baseline, floor, program, ...) and reports, for each comparison, as medians and as the median of the
 // pairs' ratios, the time from launch to the first painted frame, the time of the whole process
 // (start-up, first frame, shutdown) and the peak resident memory at the first frame. The
 // platform is whatever QT_QPA_PLATFORM says in the environment (bench/run_all.sh runs it
 // offscreen and under Xvfb).
-// Usage: startup_bench RUNS PROGRAM BASELINE
+// Usage: startup_bench RUNS PROGRAM BASELINE [FLOOR]
 
 #include "bench/stats.h"
 
@@ -106,31 +107,42 @@ void printRow(const char* name, const std::vector<double>& program,
                 median(ratios));
 }
 
+void printComparison(const char* against, const Series& program, const Series& other) {
+    std::printf("%-30s %10s %10s %8s\n", "", "program", against, "ratio");
+    printRow("first frame [ms]", program.firstFrameMs, other.firstFrameMs);
+    printRow("whole process [ms]", program.wholeMs, other.wholeMs);
+    printRow("peak RSS at first frame [MiB]", program.rssMiB, other.rssMiB);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s RUNS PROGRAM BASELINE\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s RUNS PROGRAM BASELINE [FLOOR]\n", argv[0]);
         return 2;
     }
     const int runs = std::atoi(argv[1]);
     const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const char* floor = argc == 5 ? argv[4] : nullptr;
 
-    // One untimed pair first: the font cache and the page cache are warm for both afterwards.
+    // One untimed round first: the font cache and the page cache are warm for all afterwards.
     launch(argv[2]);
     launch(argv[3]);
-    Series program, baseline;
+    if (floor != nullptr)
+        launch(floor);
+    Series program, baseline, bare;
     for (int i = 0; i < runs; ++i) {
         program.add(launch(argv[2]));
         baseline.add(launch(argv[3]));
+        if (floor != nullptr)
+            bare.add(launch(floor));
     }
 
     std::printf("start-up on %s, %d launches each, alternating; medians, and the median of "
                 "the pairs' ratios\n",
                 platform != nullptr ? platform : "the default platform", runs);
-    std::printf("%-30s %10s %10s %8s\n", "", "program", "baseline", "ratio");
-    printRow("first frame [ms]", program.firstFrameMs, baseline.firstFrameMs);
-    printRow("whole process [ms]", program.wholeMs, baseline.wholeMs);
-    printRow("peak RSS at first frame [MiB]", program.rssMiB, baseline.rssMiB);
+    printComparison("baseline", program, baseline);
+    if (floor != nullptr)
+        printComparison("bare form", program, bare);
     return 0;
 }
