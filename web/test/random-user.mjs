@@ -199,7 +199,8 @@ export async function runRandomUser(page, count, seed) {
         }
       }
       const log = page.getByRole("dialog", { name: "Kampfverlauf" });
-      if (!(await alertBox(page).isVisible()) && await log.isVisible() && random.below(2) === 0) await log.getByRole("button", { name: "Schließen" }).click();
+      // The guide or a mode dialog may lie over the log; a person closes that one first.
+      if (!(await alertBox(page).isVisible()) && await log.isVisible() && random.below(2) === 0) await click(page, log.getByRole("button", { name: "Schließen" }));
     }
   }
   return roundsChecked;
