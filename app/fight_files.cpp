@@ -9,6 +9,7 @@
 #include "shell/file_problems.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
@@ -33,6 +35,27 @@ const QString kRecentKey = QStringLiteral("zuletztGeoeffnet");
 // The file that the fight in the recovery copy belongs to, if any.
 const QString kRecoveryFileKey = QStringLiteral("wiederherstellungDatei");
 const QString kFilter = QStringLiteral("Kämpfe (*.kampf)");
+// More programs than this on one home folder keep no copy.
+constexpr int kMaxSlots = 1000;
+
+// The settings key for the file that the copy under `slot` belongs to.
+QString recoveryFileKey(int slot) {
+    return slot == 1 ? kRecoveryFileKey : kRecoveryFileKey + QStringLiteral("-%1").arg(slot);
+}
+
+// Which copy's name `fileName` is; 0 for none.
+int slotOf(const QString& fileName) {
+    if (fileName == QLatin1String("letzter-kampf.kampf"))
+        return 1;
+    static const QRegularExpression pattern(QStringLiteral("^letzter-kampf-([0-9]{1,4})\\.kampf$"));
+    const QRegularExpressionMatch match = pattern.match(fileName);
+    const int slot = match.hasMatch() ? match.captured(1).toInt() : 0;
+    return slot >= 2 && slot <= kMaxSlots ? slot : 0;
+}
+
+QString lockPath(int slot) {
+    return FightFiles::recoveryPath(slot) + QStringLiteral(".lock");
+}
 
 QString shownPath(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -53,8 +76,9 @@ QSettings settings() {
 
 FightFiles::FightFiles(TForm1& window)
     : front_(window.front()), window_(window),
-      askFileName_([this](Purpose purpose) { return askWithDialog(purpose); }),
-      recoveryCopy_(std::make_unique<RecoveryCopyWriter>(recoveryPath())) {
+      askFileName_([this](Purpose purpose) { return askWithDialog(purpose); }) {
+    // Until start() takes a name of its own, the copy goes under the first one.
+    useSlot(1, nullptr);
     fileLine_ = new QLabel(window.centralWidget());
     fileLine_->setObjectName(QStringLiteral("KampfDatei1"));
     fileLine_->setGeometry(kFileLineRect);
@@ -99,17 +123,16 @@ void FightFiles::addMenuItems() {
 
 void FightFiles::start(const QString& path) {
     QDir().mkpath(QFileInfo(recoveryPath()).absolutePath());
-    recoveryLock_ = std::make_unique<QLockFile>(recoveryPath() + QStringLiteral(".lock"));
-    if (!recoveryLock_->tryLock(0))
-        recoveryCopy_.reset();
     // The copy of a fight that was never saved is offered first, also when a file is given:
     // opening the file would otherwise overwrite the only copy of that fight. The file stays
     // one click away in the recent list.
-    if (offerRecovery()) {
+    if (offerRecoveries()) {
         if (!path.isEmpty() && QFileInfo::exists(path))
             rememberRecent(path);
         return;
     }
+    // A copy that cannot be kept is said with the first change that needs it.
+    takeOwnSlot();
     // The copy's file name from an earlier run must not stick to this run's fight.
     setRecoveryFile({});
     if (!path.isEmpty())
@@ -197,12 +220,80 @@ QString FightFiles::currentFile() const {
     return QString::fromStdString(front_.desk().view().fileName);
 }
 
-QString FightFiles::recoveryPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/letzter-kampf.kampf");
+QString FightFiles::recoveryPath(int slot) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return slot == 1 ? folder + QStringLiteral("/letzter-kampf.kampf")
+                     : folder + QStringLiteral("/letzter-kampf-%1.kampf").arg(slot);
+}
+
+QString FightFiles::recoveryCopyPath() const {
+    return recoveryCopy_ ? recoveryCopy_->path() : QString();
+}
+
+void FightFiles::useSlot(int slot, std::unique_ptr<QLockFile> lock) {
+    // The old copy's last request is carried out before its lock goes.
+    recoveryCopy_.reset();
+    recoveryLock_ = std::move(lock);
+    slot_ = slot;
+    if (slot == 0)
+        return;
+    recoveryCopy_ =
+        std::make_unique<RecoveryCopyWriter>(recoveryPath(slot), [this](const QString& problem) {
+            // On the copy's worker: the window hears of it on its own thread.
+            QMetaObject::invokeMethod(
+                this, [this, problem] { recoveryCopyReported(problem); }, Qt::QueuedConnection);
+        });
+}
+
+QString FightFiles::takeOwnSlot() {
+    QDir().mkpath(QFileInfo(recoveryPath()).absolutePath());
+    for (int slot = 1; slot <= kMaxSlots; ++slot) {
+        // Another program's copy, running or left for the next start.
+        if (QFileInfo::exists(recoveryPath(slot)))
+            continue;
+        auto lock = std::make_unique<QLockFile>(lockPath(slot));
+        if (lock->tryLock(0)) {
+            useSlot(slot, std::move(lock));
+            return {};
+        }
+        if (lock->error() != QLockFile::LockFailedError) {
+            useSlot(0, nullptr);
+            return writeProblem(lockPath(slot),
+                                lock->error() == QLockFile::PermissionError
+                                    ? QFileDevice::PermissionsError
+                                    : QFileDevice::UnspecifiedError,
+                                {});
+        }
+    }
+    useSlot(0, nullptr);
+    return writeProblem(lockPath(kMaxSlots), QFileDevice::UnspecifiedError, {});
+}
+
+void FightFiles::reportRecoveryProblem(const QString& problem) {
+    // After the effects of the event at hand, as a failed write of the worker is.
+    QMetaObject::invokeMethod(
+        this, [this, problem] { recoveryCopyReported(problem); }, Qt::QueuedConnection);
+}
+
+void FightFiles::recoveryCopyReported(const QString& problem) {
+    if (problem.isEmpty()) {
+        if (front_.desk().recoveryProblemSaid())
+            front_.act([](Desk& desk) {
+                desk.recoveryCopyWritten();
+                return Effects{};
+            });
+        return;
+    }
+    front_.act([&problem](Desk& desk) { return desk.recoveryCopyFailed(problem.toStdString()); });
 }
 
 void FightFiles::keepRecoveryCopy(bool keep) {
+    // A run without a copy tries again with every change that wants one.
+    if (!recoveryCopy_ && keep) {
+        const QString problem = takeOwnSlot();
+        if (!problem.isEmpty())
+            reportRecoveryProblem(problem);
+    }
     if (!recoveryCopy_)
         return;
     // The fight is taken as it stands now; turning it into text and writing it, which grow
@@ -214,26 +305,50 @@ void FightFiles::keepRecoveryCopy(bool keep) {
 }
 
 void FightFiles::leaveRecoveryCopyAlone() {
-    recoveryCopy_.reset();
-    // The next program to start may offer it again.
-    if (recoveryLock_)
-        recoveryLock_->unlock();
+    // The next program to start may offer it again; this run keeps its copy under another name.
+    offerClosed_ = true;
+    useSlot(0, nullptr);
 }
 
 void FightFiles::flushRecoveryCopy() {
     if (recoveryCopy_)
         recoveryCopy_->flush();
+    // What the worker reported is heard now.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
-bool FightFiles::offerRecovery() {
-    const QString copy = recoveryPath();
-    if (!recoveryCopy_ || !QFileInfo::exists(copy))
-        return false;
+bool FightFiles::offerRecoveries() {
+    const QDir folder(QFileInfo(recoveryPath()).absolutePath());
+    // The newest first, as the page offers its copies.
+    const QStringList names =
+        folder.entryList({QStringLiteral("letzter-kampf*.kampf")}, QDir::Files, QDir::Time);
+    offerClosed_ = false;
+    for (const QString& name : names) {
+        const int slot = slotOf(name);
+        if (slot == 0)
+            continue;
+        // A copy whose lock another running program holds is that program's.
+        auto lock = std::make_unique<QLockFile>(lockPath(slot));
+        if (!lock->tryLock(0))
+            continue;
+        useSlot(slot, std::move(lock));
+        // Taken back, the copy goes on under its name.
+        if (offerRecovery(slot))
+            return true;
+        if (offerClosed_)
+            break;
+    }
+    useSlot(0, nullptr);
+    return false;
+}
+
+bool FightFiles::offerRecovery(int slot) {
+    const QString copy = recoveryPath(slot);
     QFile file(copy);
     // A copy that cannot be read offers nothing that could be taken back; the desk says so
     // when the user answers "Ja".
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? readCapped(file) : QByteArray();
-    const std::string fileName = settings().value(kRecoveryFileKey).toString().toStdString();
+    const std::string fileName = settings().value(recoveryFileKey(slot)).toString().toStdString();
     const std::uint64_t before = front_.desk().view().fightRevision;
     front_.act([&](Desk& desk) {
         return desk.offerRecovery(shownPath(copy).toStdString(), bytes.toStdString(), fileName);
@@ -301,8 +416,13 @@ void FightFiles::setRecoveryFile(const QString& path) {
     // Writing the settings locks, writes and syncs a file to disk; most starts have nothing
     // new to write, and the window's first frame need not wait for the disk.
     QSettings stored = settings();
-    if (stored.value(kRecoveryFileKey).toString() != value)
-        stored.setValue(kRecoveryFileKey, value);
+    const QString key = recoveryFileKey(slot_);
+    if (stored.value(key).toString() == value)
+        return;
+    stored.setValue(key, value);
+    const QString problem = syncSettings(stored);
+    if (!problem.isEmpty())
+        reportRecoveryProblem(problem);
 }
 
 void FightFiles::render(const DeskView& view) {

@@ -40,11 +40,12 @@ public:
     explicit FightFiles(TForm1& window);
     ~FightFiles() override;
 
-    // At start: offers the automatic copy of the last unsaved fight, if there is one ("Den
-    // letzten Kampf wiederherstellen?"; "Nein" deletes the copy, closing the question keeps it
-    // for the next start), then opens `path` when one is given and the copy was not taken
-    // back. While another running program holds the copy, this one neither offers, writes nor
-    // deletes it.
+    // At start: offers the automatic copy of an unsaved fight whose program is no longer
+    // running, newest first ("Den letzten Kampf wiederherstellen?"; "Ja" takes it back and
+    // makes it this run's copy, "Nein" deletes it and offers the next, closing the question
+    // keeps them all for the next start), then opens `path` when one is given and no copy was
+    // taken back. Each running program keeps a copy of its own, under a name of its own; a
+    // running program's copy is never offered, written nor deleted by another.
     void start(const QString& path);
 
     // Reads the file and gives it to the desk, which puts its fight into the window; the file
@@ -67,8 +68,11 @@ public:
     QString proposedSavePath() const;
     // The most recent files, newest first, at most kRecentCount.
     QStringList recentFiles() const;
-    // Where the automatic copy of an unsaved fight lives, in the user's data folder.
-    static QString recoveryPath();
+    // Where the automatic copy of an unsaved fight lives, in the user's data folder: the first
+    // program's; a second one running beside it keeps its copy under `slot` 2, and so on.
+    static QString recoveryPath(int slot = 1);
+    // This run's copy; empty while it has none.
+    QString recoveryCopyPath() const;
     // The copy is written in the background after every change; this waits until it is on
     // disk (or gone) as the newest change left it. Destroying this object waits as well.
     void flushRecoveryCopy();
@@ -96,8 +100,15 @@ private:
     void addMenuItems();
     void openClick();
     void openRecent(int index);
-    // Offers the copy of an unsaved fight; true when the user took it back.
-    bool offerRecovery();
+    // Offers the copies of unsaved fights whose programs ended; true when one was taken back.
+    bool offerRecoveries();
+    bool offerRecovery(int slot);
+    // Takes the first free name for this run's copy; why there is none, else nothing.
+    QString takeOwnSlot();
+    void useSlot(int slot, std::unique_ptr<QLockFile> lock);
+    // What the copy's worker or the settings reported, on the window's thread.
+    void recoveryCopyReported(const QString& problem);
+    void reportRecoveryProblem(const QString& problem);
     void rememberRecent(const QString& path);
     void forgetRecent(const QString& path);
     void storeRecent(const QStringList& recent);
@@ -119,10 +130,15 @@ private:
     bool written_ = false;
     // Whether this run said already that the recent list cannot be kept.
     bool recentProblemShown_ = false;
-    // Held from start() on, so that a second running copy of the program leaves the first
-    // one's recovery copy alone. Declared before the copy, so it outlives the last write.
+    // Which of the copies' names this run uses (1 for recoveryPath()); 0 for none.
+    int slot_ = 1;
+    // The question for a copy was closed without an answer.
+    bool offerClosed_ = false;
+    // Held from start() on, so that a second running program takes another name and leaves
+    // this one's copy alone. Declared before the copy, so it outlives the last write.
     std::unique_ptr<QLockFile> recoveryLock_;
-    // Null while another running program owns the recovery copy, or this one leaves it alone.
+    // Null while this run has no copy: its lock could not be taken (tried again with the next
+    // change).
     std::unique_ptr<RecoveryCopyWriter> recoveryCopy_;
 };
 

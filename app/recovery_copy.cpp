@@ -7,8 +7,8 @@
 
 namespace kampf {
 
-RecoveryCopyWriter::RecoveryCopyWriter(QString path)
-    : path_(std::move(path)), worker_([this] { run(); }) {}
+RecoveryCopyWriter::RecoveryCopyWriter(QString path, Reporter reported)
+    : path_(std::move(path)), reported_(std::move(reported)), worker_([this] { run(); }) {}
 
 RecoveryCopyWriter::~RecoveryCopyWriter() {
     {
@@ -51,23 +51,27 @@ void RecoveryCopyWriter::run() {
         pending_.reset();
         working_ = true;
         lock.unlock();
-        carryOut(next);
+        const QString problem = carryOut(next);
+        if (reported_)
+            reported_(problem);
         lock.lock();
         working_ = false;
         done_.notify_all();
     }
 }
 
-void RecoveryCopyWriter::carryOut(const Request& request) const {
+QString RecoveryCopyWriter::carryOut(const Request& request) const {
     if (!request) {
-        QFile::remove(path_);
-        return;
+        if (!QFile::remove(path_) && QFile::exists(path_))
+            return writeProblem(path_, QFileDevice::RemoveError, {});
+        return {};
     }
     try {
         QDir().mkpath(QFileInfo(path_).absolutePath());
-        writeAtomically(path_, writeFightFile(*request));
+        return writeAtomically(path_, writeFightFile(*request));
     } catch (...) {
         // Out of memory for the text: the old copy stays, and the fight goes on.
+        return writeProblem(path_, QFileDevice::UnspecifiedError, {});
     }
 }
 

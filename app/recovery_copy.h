@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -16,15 +17,19 @@ namespace kampf {
 // wait for a file that grows with every round: the window hands over the fight as it stands,
 // the worker turns it into text and writes it. Only the newest request counts: one that is
 // still waiting when the next comes is dropped, and the single worker never writes the file
-// twice at once. A failure stays silent: the copy is a safety net and must not interrupt the
-// fight with a box after every round.
+// twice at once. Each request carried out is reported, on the worker, with why it failed or
+// an empty text; the window decides what to tell the user.
 class RecoveryCopyWriter {
 public:
-    explicit RecoveryCopyWriter(QString path);
+    using Reporter = std::function<void(const QString& problem)>;
+
+    explicit RecoveryCopyWriter(QString path, Reporter reported = {});
     RecoveryCopyWriter(const RecoveryCopyWriter&) = delete;
     RecoveryCopyWriter& operator=(const RecoveryCopyWriter&) = delete;
     // Carries out the newest request, then stops the worker.
     ~RecoveryCopyWriter();
+
+    const QString& path() const { return path_; }
 
     // Writes `fight` to the copy's file, creating its folder if need be.
     void keep(SavedFight fight);
@@ -39,9 +44,10 @@ private:
 
     void request(Request next);
     void run();
-    void carryOut(const Request& request) const;
+    QString carryOut(const Request& request) const;
 
     const QString path_;
+    const Reporter reported_;
     std::mutex mutex_;
     std::condition_variable wake_; // a request came, or the copy is going
     std::condition_variable done_; // the worker finished a request

@@ -11,6 +11,7 @@
 #include "setup/weapon_catalog.h"
 #include "shell/fight_file_texts.h"
 #include "shell/fighter_names.h"
+#include "shell/file_problems.h"
 #include "shell/notices.h"
 #include "shell/round_announcement.h"
 
@@ -490,6 +491,13 @@ Effects Desk::offerRecovery(std::string copyName, std::string copy, std::string 
     recoveryOffered_ = std::move(copy);
     recoveryFileName_ = std::move(fileName);
     return {question(Question::Recovery, notices::kRecoveryCaption, notices::kRecoveryQuestion)};
+}
+
+Effects Desk::recoveryCopyFailed(const std::string& reason) {
+    // A box after every round would stand between the user and the fight.
+    if (std::exchange(recoveryProblemSaid_, true))
+        return {};
+    return {notice(kErrorCaption, recoveryCopyProblemText(reason))};
 }
 
 Effects Desk::answer(Question which, std::optional<bool> yes) {

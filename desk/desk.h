@@ -260,6 +260,14 @@ public:
     // wiederherstellen?"; the answer comes with answer(Question::Recovery, …).
     Effects offerRecovery(std::string copyName, std::string copy, std::string fileName);
 
+    // The recovery copy could not be written, or its lock not taken, for `reason`: said once
+    // under "Fehler", and not again until a copy has been written; the front end tries again
+    // with the next change.
+    Effects recoveryCopyFailed(const std::string& reason);
+    // The copy was written (or deleted) as asked: the next failure is said again.
+    void recoveryCopyWritten() { recoveryProblemSaid_ = false; }
+    bool recoveryProblemSaid() const { return recoveryProblemSaid_; }
+
     // The user's answer to a question: true for "Ja", false for "Nein", nullopt when the box
     // was closed without an answer (which leaves everything as it is).
     Effects answer(Question question, std::optional<bool> yes);
@@ -342,6 +350,7 @@ private:
     std::string recoveryCopyName_;
     std::string recoveryOffered_;
     std::string recoveryFileName_;
+    bool recoveryProblemSaid_ = false;
     Roster roster_;
     std::optional<KeptFighter> pendingKeep_;
     int pendingKeepFighter_ = 1;

@@ -78,6 +78,12 @@ QStringList eventPanel(TForm1& window) {
     return shown;
 }
 
+// The copies of unsaved fights on disk, by name.
+QStringList copiesOnDisk() {
+    return QDir(QFileInfo(FightFiles::recoveryPath()).absolutePath())
+        .entryList({"letzter-kampf*.kampf"}, QDir::Files, QDir::Name);
+}
+
 // Whether the copy of an unsaved fight is on disk once `program` has written what it has.
 bool copyKept(Program& program) {
     program.fightFiles().flushRecoveryCopy();
@@ -88,7 +94,9 @@ class FightFileTest : public ProgramTest {
 protected:
     void SetUp() override {
         // Tests share the temporary home of the test run; each starts without a copy or list.
-        QFile::remove(FightFiles::recoveryPath());
+        const QDir copies(QFileInfo(FightFiles::recoveryPath()).absolutePath());
+        for (const QString& copy : copiesOnDisk())
+            QFile::remove(copies.filePath(copy));
         QSettings(QStringLiteral("kampfgenerator"), QStringLiteral("kampfgenerator")).clear();
         ProgramTest::SetUp();
     }
@@ -536,6 +544,64 @@ TEST_F(FightFileTest, ASecondRunningProgramLeavesTheFirstOnesCopyAlone) {
     Program next;
     next.start();
     EXPECT_EQ(recorder_.boxes.size(), 2U);
+}
+
+TEST_F(FightFileTest, TwoRunningProgramsKeepACopyEachAndTheNextStartsOfferEach) {
+    const auto playRounds = [](Program& program, int rounds) {
+        TForm1& window = program.Form1();
+        for (const char* lp : {"Edit1", "Edit16"}) {
+            auto* edit = window.findChild<QLineEdit*>(lp);
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, "40");
+        }
+        QTest::mouseClick(window.findChild<QPushButton*>("Button2"), Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton*>("Button5"), Qt::LeftButton);
+        for (int round = 0; round < rounds; ++round)
+            QTest::mouseClick(program.Form1().findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        program.fightFiles().flushRecoveryCopy();
+        return program.captureFight();
+    };
+    std::vector<SavedFight> unsaved;
+    {
+        Program first;
+        first.start();
+        Program second;
+        second.start();
+        unsaved.push_back(playRounds(first, 1));
+        unsaved.push_back(playRounds(second, 2));
+        EXPECT_NE(first.fightFiles().recoveryCopyPath(), second.fightFiles().recoveryCopyPath());
+        EXPECT_EQ(copiesOnDisk(), (QStringList{"letzter-kampf-2.kampf", "letzter-kampf.kampf"}));
+        EXPECT_TRUE(recorder_.boxes.empty()) << "no question, and nothing failed";
+    }
+
+    // Each copy is offered once its program has ended, and a running one's copy is not.
+    recorder_.answer = mb::IdYes;
+    {
+        Program next;
+        next.start();
+        Program afterIt;
+        afterIt.start();
+        ASSERT_EQ(recorder_.boxes.size(), 2U);
+        for (const ShownBox& box : recorder_.boxes)
+            EXPECT_EQ(box.text, "Den letzten Kampf wiederherstellen?");
+        const std::vector<SavedFight> restored{next.captureFight(), afterIt.captureFight()};
+        ASSERT_NE(unsaved[0], unsaved[1]);
+        EXPECT_TRUE(restored == unsaved ||
+                    restored == std::vector<SavedFight>(unsaved.rbegin(), unsaved.rend()));
+        Program third;
+        third.start();
+        EXPECT_EQ(recorder_.boxes.size(), 2U) << "both copies belong to running programs again";
+    }
+
+    // "Nein" to one offers the next, and each goes.
+    recorder_.boxes.clear();
+    recorder_.answer = mb::IdNo;
+    Program last;
+    last.start();
+    EXPECT_EQ(recorder_.boxes.size(), 2U);
+    last.fightFiles().flushRecoveryCopy();
+    EXPECT_TRUE(copiesOnDisk().isEmpty()) << copiesOnDisk().join(' ').toStdString();
 }
 
 } // namespace

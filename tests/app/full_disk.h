@@ -67,6 +67,14 @@ public:
             << std::strerror(errno);
     }
 
+    // Takes the read-only view away again.
+    void makeWritable() {
+        ASSERT_EQ(mounted_, 2);
+        ASSERT_EQ(::umount2(QFile::encodeName(folder_.path()).constData(), MNT_DETACH), 0)
+            << std::strerror(errno);
+        --mounted_;
+    }
+
 private:
     QTemporaryDir folder_;
     std::string problem_;

@@ -22,6 +22,33 @@ namespace {
 const QString kFull = QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.");
 const QString kReadOnly = QStringLiteral("Der Datenträger ist schreibgeschützt.");
 
+// The boxes that said the recovery copy cannot be written.
+int copyProblemsSaid(const std::vector<ShownBox>& boxes, const QString& reason) {
+    const QString said = "Die Sicherungskopie lässt sich nicht schreiben: " + reason +
+                         " Speichern Sie den Kampf von Hand.";
+    int count = 0;
+    for (const ShownBox& box : boxes) {
+        if (box.text.startsWith("Die Sicherungskopie")) {
+            EXPECT_EQ(box.text, said);
+            EXPECT_EQ(box.caption, "Fehler");
+            ++count;
+        }
+    }
+    return count;
+}
+
+// The round of the fight in the file; -1 for none.
+std::int32_t roundOnDisk(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    const auto read =
+        readFightFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const auto* fight = std::get_if<SavedFight>(&read);
+    return fight != nullptr ? fight->session.roundCount : -1;
+}
+
 QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
@@ -43,7 +70,8 @@ protected:
     }
 
     void playRounds(int rounds) {
-        type("Edit16", "40");
+        type("Edit1", "60");
+        type("Edit16", "60");
         click("Button2");
         click("Button5");
         for (int round = 0; round < rounds; ++round)
@@ -53,6 +81,11 @@ protected:
     void fillDisk() {
         program().fightFiles().flushRecoveryCopy();
         disk_.fill();
+    }
+    void playRound() {
+        ASSERT_TRUE(control("Button1")->isEnabled());
+        click("Button1");
+        program().fightFiles().flushRecoveryCopy();
     }
     void pressSave() { QTest::keySequence(&window(), QKeySequence(Qt::CTRL | Qt::Key_S)); }
 
@@ -147,6 +180,58 @@ TEST_F(FullDiskTest, OnAReadOnlyDiskTheSaveSaysSoInGerman) {
                                                "“ kann nicht gespeichert werden.\n\n" + kReadOnly);
     EXPECT_EQ(contents(path), saved);
     EXPECT_TRUE(program().desk().view().unsaved);
+}
+
+TEST_F(FullDiskTest, ACopyThatCannotBeWrittenIsSaidOnceAndTriedAgainWithEveryChange) {
+    playRounds(2);
+    program().fightFiles().flushRecoveryCopy();
+    const QString copy = program().fightFiles().recoveryCopyPath();
+    ASSERT_EQ(roundOnDisk(copy), 2);
+
+    fillDisk();
+    playRound();
+    playRound();
+    EXPECT_EQ(copyProblemsSaid(recorder_.boxes, kFull), 1) << "said once, not with every round";
+    EXPECT_EQ(roundOnDisk(copy), 2) << "the old copy stays whole";
+
+    disk_.free();
+    playRound();
+    EXPECT_EQ(roundOnDisk(copy), 5) << "the next change writes the copy again";
+    EXPECT_EQ(copyProblemsSaid(recorder_.boxes, kFull), 1);
+    fillDisk();
+    playRound();
+    EXPECT_EQ(copyProblemsSaid(recorder_.boxes, kFull), 2) << "a new failure is said again";
+}
+
+TEST_F(FullDiskTest, AProgramThatCannotTakeTheCopysLockSaysSoAndTriesAgain) {
+    disk_.makeReadOnly();
+    // The first program holds the first copy's name; the second needs a lock of its own.
+    Program second;
+    second.start();
+    TForm1& window = second.Form1();
+    for (const char* lp : {"Edit1", "Edit16"}) {
+        auto* edit = window.findChild<QLineEdit*>(lp);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, "60");
+    }
+    QTest::mouseClick(window.findChild<QPushButton*>("Button2"), Qt::LeftButton);
+    QTest::mouseClick(window.findChild<QPushButton*>("Button5"), Qt::LeftButton);
+    const auto play = [&second] {
+        QTest::mouseClick(second.Form1().findChild<QPushButton*>("Button1"), Qt::LeftButton);
+        second.fightFiles().flushRecoveryCopy();
+    };
+    play();
+    play();
+    EXPECT_EQ(copyProblemsSaid(recorder_.boxes, kReadOnly), 1);
+    EXPECT_TRUE(second.fightFiles().recoveryCopyPath().isEmpty());
+
+    disk_.makeWritable();
+    play();
+    const QString copy = second.fightFiles().recoveryCopyPath();
+    EXPECT_EQ(copy, FightFiles::recoveryPath(2));
+    EXPECT_EQ(roundOnDisk(copy), second.session().roundCount);
+    EXPECT_EQ(copyProblemsSaid(recorder_.boxes, kReadOnly), 1);
 }
 
 } // namespace

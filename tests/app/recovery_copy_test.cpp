@@ -3,8 +3,10 @@
 #include "app/recovery_copy.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <mutex>
 
 namespace kampf::test {
 namespace {
@@ -48,7 +50,7 @@ TEST(RecoveryCopyTest, AfterAFlushTheFileIsAsTheNewestRequestLeftIt) {
     EXPECT_EQ(roundOnDisk(path), 7);
 }
 
-TEST(RecoveryCopyTest, GoingAwayItWritesWhatWasHandedOverAndAFailureStaysSilent) {
+TEST(RecoveryCopyTest, GoingAwayItWritesWhatWasHandedOverAndEachRequestIsReported) {
     QTemporaryDir folder;
     const QString path = folder.filePath("letzter-kampf.kampf");
     {
@@ -60,11 +62,21 @@ TEST(RecoveryCopyTest, GoingAwayItWritesWhatWasHandedOverAndAFailureStaysSilent)
 
     // A folder that cannot be made: a file stands where it should be.
     const QString blocked = path + "/letzter-kampf.kampf";
-    RecoveryCopyWriter copy(blocked);
+    std::mutex mutex;
+    QStringList reported;
+    RecoveryCopyWriter copy(blocked, [&](const QString& problem) {
+        const std::lock_guard lock(mutex);
+        reported << problem;
+    });
     copy.keep(fightAtRound(5));
+    copy.flush();
+    copy.remove();
     copy.flush();
     EXPECT_EQ(roundOnDisk(blocked), -1);
     EXPECT_EQ(roundOnDisk(path), 4);
+    const std::lock_guard lock(mutex);
+    EXPECT_EQ(reported, (QStringList{"Den Ordner gibt es nicht.", ""}))
+        << "a failed write says why, a deletion of nothing went well";
 }
 
 } // namespace
