@@ -9,6 +9,7 @@
 #include "shell/file_problems.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 #include <algorithm>
 #include <string_view>
 
@@ -276,6 +278,12 @@ void FightFiles::reportRecoveryProblem(const QString& problem) {
 }
 
 void FightFiles::recoveryCopyReported(const QString& problem) {
+    // Not over a box that is open, nor amid the event it belongs to: once the user has
+    // answered it.
+    if (QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(100, this, [this, problem] { recoveryCopyReported(problem); });
+        return;
+    }
     if (problem.isEmpty()) {
         if (front_.desk().recoveryProblemSaid())
             front_.act([](Desk& desk) {
