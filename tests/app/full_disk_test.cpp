@@ -234,5 +234,20 @@ TEST_F(FullDiskTest, AProgramThatCannotTakeTheCopysLockSaysSoAndTriesAgain) {
     EXPECT_EQ(copyProblemsSaid(recorder_.boxes, kReadOnly), 1);
 }
 
+TEST_F(FullDiskTest, ARecentListThatCannotBeKeptIsSaidOnce) {
+    playRounds(1);
+    const QString path = disk_.filePath("kampf.kampf");
+    ASSERT_TRUE(program().fightFiles().saveTo(path));
+    recorder_.boxes.clear();
+
+    fillDisk();
+    ASSERT_TRUE(program().fightFiles().open(path));
+    ASSERT_TRUE(program().fightFiles().open(path));
+    const QString said =
+        "Die Liste der zuletzt geöffneten Dateien lässt sich nicht speichern: " + kFull;
+    ASSERT_EQ(recorder_.boxes.size(), 1U);
+    EXPECT_EQ(recorder_.boxes[0], (ShownBox{said, "Fehler", mb::OkCancel}));
+}
+
 } // namespace
 } // namespace kampf::test
