@@ -98,6 +98,8 @@ void Program::render() {
     showDialogChoices(view);
     fightMenu_->render(view);
     fightFiles_->render(view);
+    if (rosterMenu_ != nullptr)
+        rosterMenu_->render(view);
     // The forecast, the log and the weapon comparison follow the fight whenever it changes,
     // and only then.
     if (view.fightRevision != followedRevision_) {
@@ -134,8 +136,14 @@ void Program::carryOut(const Effect& effect) {
                 fightFiles_->keepRecoveryCopy(one.keep);
             } else if constexpr (std::is_same_v<T, AskFighterName>) {
                 rosterMenu_->askFighterName(one);
-            } else if constexpr (std::is_same_v<T, KeepInRoster>) {
-                rosterMenu_->keep(one.fighter);
+            } else if constexpr (std::is_same_v<T, WriteRoster>) {
+                rosterMenu_->write(one);
+            } else if constexpr (std::is_same_v<T, AskNewName>) {
+                rosterMenu_->askNewName(one);
+            } else if constexpr (std::is_same_v<T, ExportRoster>) {
+                rosterMenu_->exportTo(one);
+            } else if constexpr (std::is_same_v<T, RosterFileDamaged>) {
+                rosterMenu_->damaged(one);
             } else {
                 static_assert(std::is_same_v<T, void>, "an effect the window does not carry out");
             }
@@ -160,6 +168,9 @@ void Program::showBox(const MessageBox& box) {
         if (box.question == Question::Recovery && !yes)
             fightFiles_->leaveRecoveryCopyAlone();
         const Question question = box.question;
+        // A roster step goes on with what the roster file holds now.
+        if (question != Question::Recovery)
+            rosterMenu_->followFile();
         act([question, yes](Desk& desk) { return desk.answer(question, yes); });
         return;
     }

@@ -1,12 +1,17 @@
 #include "app/roster_menu.h"
 
+#include "app/recovery_copy.h"
 #include "app/roster_window.h"
 #include "app/tform1.h"
+#include "setup/weapon_catalog.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
-#include "setup/weapon_catalog.h"
+#include "shell/dialog_texts.h"
+#include "shell/notices.h"
+#include "shell/roster_texts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,13 +20,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
-#include <set>
+#include <QTimer>
+#include <utility>
 
 namespace kampf {
 namespace {
-
-const QString kCaption = QStringLiteral("Kämpferliste");
-const QString kFilter = QStringLiteral("Kämpferlisten (*.json)");
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -29,10 +32,6 @@ QString fromUtf8(std::string_view text) {
 
 void showError(const QString& text) {
     messageBox(text, fromUtf8(kErrorCaption), mb::OkCancel);
-}
-
-bool askYes(const QString& question) {
-    return messageBox(question, kCaption, mb::YesNo) == mb::IdYes;
 }
 
 QAction* addItem(QMenu* menu, const char* name, const QString& caption) {
@@ -45,7 +44,7 @@ std::optional<QString> askWithInputDialog(QWidget* parent, const QString& title,
                                           const QString& initial) {
     QInputDialog dialog(parent);
     dialog.setWindowTitle(title);
-    dialog.setLabelText(QStringLiteral("Name (1 bis 60 Zeichen):"));
+    dialog.setLabelText(fromUtf8(kFighterNamePrompt));
     dialog.setTextValue(initial);
     // Wide enough for the title and a long name; the dialog's layout follows its field.
     if (auto* field = dialog.findChild<QLineEdit*>())
@@ -82,43 +81,76 @@ RosterMenu::RosterMenu(TForm1& window)
     showList_ = addItem(menu_, "Kmpferliste1", QStringLiteral("Kämpferliste…"));
     connect(showList_, &QAction::triggered, this, [this] {
         runHandler([this] {
-            store_.roster(); // the first use: a damaged file says so now
+            followFile(); // the first use: a damaged file says so now
             RosterWindow& list = listWindow();
             list.show();
             list.raise();
             list.activateWindow();
         });
     });
-    connect(menu_, &QMenu::aboutToShow, this, &RosterMenu::menuOpening);
-    connect(&store_, &RosterStore::changed, this, &RosterMenu::fillInsertMenus);
-    fillInsertMenus();
+    // The submenus list the roster, so opening the menu is its first use; and they show what
+    // the file holds now, whoever changed it.
+    connect(menu_, &QMenu::aboutToShow, this,
+            [this] { runHandler([this] { followFile(Box::Later); }); });
+    fillInsertMenus({});
+}
+
+const Roster& RosterMenu::roster() const {
+    return window_.front().desk().roster();
 }
 
 RosterWindow& RosterMenu::listWindow() {
-    if (list_ == nullptr)
+    if (list_ == nullptr) {
         list_ = new RosterWindow(*this, window_);
+        list_->follow(window_.front().desk().view().roster);
+    }
     return *list_;
 }
 
-void RosterMenu::menuOpening() {
-    // The submenus list the roster, so opening the menu is its first use.
-    if (!store_.loaded()) {
-        store_.roster(RosterStore::Box::Later);
-        fillInsertMenus();
+bool RosterMenu::followFile(Box box) {
+    const RosterStore::Reading reading = store_.read();
+    box_ = box;
+    switch (reading.kind) {
+    case RosterStore::Reading::Kind::Unchanged:
+        break;
+    case RosterStore::Reading::Kind::NoFile:
+        window_.front().act([](Desk& desk) { return desk.rosterFileRead(std::nullopt); });
+        break;
+    case RosterStore::Reading::Kind::Bytes: {
+        const std::string bytes = reading.bytes.toStdString();
+        window_.front().act([&bytes](Desk& desk) { return desk.rosterFileRead(bytes); });
+        break;
     }
+    case RosterStore::Reading::Kind::Unreadable:
+        showProblem(reading.problem);
+        break;
+    case RosterStore::Reading::Kind::TooLarge:
+        damaged(RosterFileDamaged{reading.problem.toStdString()});
+        break;
+    }
+    box_ = Box::Now;
+    return store_.mayWrite();
 }
 
-void RosterMenu::fillInsertMenus() {
-    const QStringList names =
-        store_.loaded() ? RosterStore::namesInGermanOrder(store_.roster()) : QStringList();
+void RosterMenu::render(const DeskView& view) {
+    if (view.rosterRevision == shownRevision_)
+        return;
+    shownRevision_ = view.rosterRevision;
+    fillInsertMenus(view.roster);
+    if (list_ != nullptr)
+        list_->follow(view.roster);
+}
+
+void RosterMenu::fillInsertMenus(const RosterRows& rows) {
     for (int fighter = 1; fighter <= 2; ++fighter) {
         QMenu* submenu = insert_[index(fighter)];
         submenu->clear();
-        if (names.isEmpty()) {
-            submenu->addAction(QStringLiteral("Keine Kämpfer gemerkt"))->setEnabled(false);
+        if (rows.rows().empty()) {
+            submenu->addAction(fromUtf8(kNoKeptFighters))->setEnabled(false);
             continue;
         }
-        for (const QString& name : names) {
+        for (const RosterRow& row : rows.rows()) {
+            const QString name = fromUtf8(row[0]);
             QString caption = name;
             QAction* action = submenu->addAction(caption.replace('&', QStringLiteral("&&")));
             connect(action, &QAction::triggered, this,
@@ -127,138 +159,155 @@ void RosterMenu::fillInsertMenus() {
     }
 }
 
-std::optional<std::string> RosterMenu::askValidName(const QString& title, const QString& initial) {
-    QString typed = initial;
-    for (;;) {
-        const std::optional<QString> answer = askName_(title, typed);
-        if (!answer)
-            return std::nullopt;
-        typed = *answer;
-        // Composed and decomposed umlauts are one name.
-        auto clean = cleanFighterName(typed.normalized(QString::NormalizationForm_C).toStdString());
-        if (auto* name = std::get_if<std::string>(&clean))
-            return std::move(*name);
-        showError(fromUtf8(std::get<RosterError>(clean).message));
+void RosterMenu::showProblem(const QString& problem) {
+    if (box_ == Box::Now) {
+        showError(problem);
+        return;
     }
+    QTimer::singleShot(0, this, [problem] {
+        // The menu that asked for the roster closes first, so the box is not hidden under it.
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        showError(problem);
+    });
 }
 
-bool RosterMenu::keepFighter(int fighterNumber) {
-    store_.roster();
-    kept_ = false;
-    window_.front().act([&](Desk& desk) {
-        desk.setRoster(store_.roster());
-        return desk.requestKeepFighter(fighterNumber);
-    });
-    return kept_;
+void RosterMenu::keepFighter(int fighterNumber) {
+    if (!followFile())
+        return;
+    window_.front().act(
+        [fighterNumber](Desk& desk) { return desk.requestKeepFighter(fighterNumber); });
 }
 
 void RosterMenu::askFighterName(const AskFighterName& ask) {
-    const std::optional<QString> answer =
-        askName_(QString::fromStdString(ask.title), QString::fromStdString(ask.initial));
-    if (!answer)
+    const std::optional<QString> answer = askName_(fromUtf8(ask.title), fromUtf8(ask.initial));
+    // Another program may have kept a fighter while the name was asked for.
+    if (!answer || !followFile())
         return;
-    // Composed and decomposed umlauts are one name.
-    const std::string typed = answer->normalized(QString::NormalizationForm_C).toStdString();
+    const std::string typed = answer->toStdString();
     const int fighter = ask.fighter;
-    window_.front().act([&](Desk& desk) {
-        desk.setRoster(store_.roster());
-        return desk.keepFighterNamed(fighter, typed);
-    });
-}
-
-void RosterMenu::keep(const KeptFighter& fighter) {
-    kept_ = store_.change([&](Roster& roster) {
-        roster.keep(fighter);
-        return true;
-    });
+    window_.front().act(
+        [&typed, fighter](Desk& desk) { return desk.keepFighterNamed(fighter, typed); });
 }
 
 bool RosterMenu::insertFighter(int fighterNumber, const QString& name) {
-    const KeptFighter* kept = store_.roster().find(name.toStdString());
-    if (kept == nullptr)
+    const std::string kept = name.toStdString();
+    if (roster().find(kept) == nullptr)
         return false;
-    // A copy: the take-over's boxes run the event loop, and the roster may change meanwhile.
-    const KeptFighter fighter = *kept;
-    window_.front().act([&fighter, fighterNumber](Desk& desk) {
-        return desk.insertFighter(fighterNumber, fighter);
-    });
+    window_.front().act(
+        [&kept, fighterNumber](Desk& desk) { return desk.insertFighter(fighterNumber, kept); });
     return true;
 }
 
 QString RosterMenu::renameFighter(const QString& name) {
-    const std::string from = name.toStdString();
-    if (store_.roster().find(from) == nullptr)
+    if (!followFile())
         return {};
-    QString typed = name;
-    for (;;) {
-        const std::optional<std::string> to =
-            askValidName(QStringLiteral("„%1“ umbenennen").arg(name), typed);
-        if (!to || *to == from)
-            return {};
-        typed = fromUtf8(*to);
-        if (store_.roster().find(*to) != nullptr) {
-            showError(QStringLiteral("„%1“ heißt schon ein anderer Kämpfer.").arg(typed));
-            continue;
-        }
-        const bool renamed =
-            store_.change([&](Roster& roster) { return roster.rename(from, *to); });
-        return renamed ? typed : QString();
-    }
+    renamedTo_.clear();
+    const std::string from = name.toStdString();
+    window_.front().act([&from](Desk& desk) { return desk.requestRename(from); });
+    return std::exchange(renamedTo_, {});
 }
 
-bool RosterMenu::deleteFighter(const QString& name) {
+void RosterMenu::askNewName(const AskNewName& ask) {
+    const std::optional<QString> answer = askName_(fromUtf8(ask.title), fromUtf8(ask.initial));
+    if (!answer || !followFile())
+        return;
+    const std::string typed = answer->toStdString();
+    const std::string from = ask.from;
+    const std::uint64_t before = window_.front().desk().view().rosterRevision;
+    window_.front().act(
+        [&from, &typed](Desk& desk) { return desk.renameKeptFighter(from, typed); });
+    // Renamed: the fighter is under the name as the roster keeps it now.
+    const auto clean = cleanFighterName(typed);
+    // A name asked again renamed the fighter already, in the answer to that question.
+    if (renamedTo_.isEmpty() && window_.front().desk().view().rosterRevision != before &&
+        roster().find(from) == nullptr)
+        if (const auto* to = std::get_if<std::string>(&clean); to && roster().find(*to) != nullptr)
+            renamedTo_ = fromUtf8(*to);
+}
+
+void RosterMenu::deleteFighter(const QString& name) {
+    if (!followFile())
+        return;
     const std::string kept = name.toStdString();
-    if (store_.roster().find(kept) == nullptr ||
-        !askYes(QStringLiteral("„%1“ aus der Kämpferliste löschen?").arg(name)))
-        return false;
-    return store_.change([&](Roster& roster) { return roster.remove(kept); });
+    window_.front().act([&kept](Desk& desk) { return desk.requestForget(kept); });
+}
+
+void RosterMenu::write(const WriteRoster& write) {
+    // A file that must not be overwritten has said so already; nothing is kept meanwhile.
+    const QString problem = store_.mayWrite() ? store_.write(write.text) : QString();
+    if (store_.mayWrite() && problem.isEmpty())
+        return;
+    // The file is the roster: the desk goes back to what it holds.
+    const std::optional<QByteArray>& last = store_.lastBytes();
+    const std::optional<std::string> bytes =
+        last ? std::optional<std::string>(last->toStdString()) : std::nullopt;
+    const std::optional<std::string_view> held =
+        bytes ? std::optional<std::string_view>(*bytes) : std::nullopt;
+    if (problem.isEmpty()) {
+        window_.front().act([&held](Desk& desk) { return desk.rosterFileRead(held); });
+        return;
+    }
+    const std::string shown = RosterStore::shownPath(store_.path()).toStdString();
+    const std::string reason = problem.toStdString();
+    window_.front().act([&](Desk& desk) { return desk.rosterWriteFailed(held, shown, reason); });
 }
 
 bool RosterMenu::exportRoster() {
-    const Roster roster = store_.roster();
-    QString path = askFile_(FilePurpose::Export);
+    followFile();
+    const QString path = askFile_(FilePurpose::Export);
     if (path.isEmpty())
         return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".json");
-    return RosterStore::writeFile(path, roster);
+    exported_ = false;
+    const std::string name = path.toStdString();
+    window_.front().act([&name](Desk& desk) { return desk.exportRosterChosen(name); });
+    return exported_;
+}
+
+void RosterMenu::exportTo(const ExportRoster& write) {
+    const QString path = fromUtf8(write.name);
+    const QString problem = writeAtomically(path, write.text);
+    exported_ = problem.isEmpty();
+    if (exported_)
+        return;
+    const std::string shown = RosterStore::shownPath(path).toStdString();
+    const std::string reason = problem.toStdString();
+    window_.front().act([&](Desk& desk) { return desk.exportFailed(shown, reason); });
 }
 
 bool RosterMenu::importRoster() {
-    store_.roster();
+    if (!followFile())
+        return false;
     const QString path = askFile_(FilePurpose::Import);
     if (path.isEmpty())
         return false;
-    const std::optional<Roster> imported = RosterStore::readFile(path);
-    if (!imported || imported->empty())
+    QString reason;
+    const std::optional<QByteArray> bytes = RosterStore::readImport(path, reason);
+    const std::string shown = RosterStore::shownPath(path).toStdString();
+    if (!bytes) {
+        const std::string why = reason.toStdString();
+        window_.front().act([&](Desk& desk) { return desk.importFailed(shown, why); });
         return false;
-    std::set<std::string> declined;
-    for (const KeptFighter& fighter : imported->fighters()) {
-        if (store_.roster().find(fighter.name) != nullptr &&
-            !askYes(QStringLiteral("„%1“ ist schon in der Kämpferliste. Durch den Kämpfer aus "
-                                   "der Datei ersetzen?")
-                        .arg(fromUtf8(fighter.name))))
-            declined.insert(fighter.name);
     }
-    if (declined.size() == imported->size())
-        return false;
-    return store_.change([&](Roster& roster) {
-        for (const KeptFighter& fighter : imported->fighters())
-            if (declined.count(fighter.name) == 0)
-                roster.keep(fighter);
-        return true;
-    });
+    const std::string text = bytes->toStdString();
+    const std::uint64_t before = window_.front().desk().view().rosterRevision;
+    window_.front().act([&](Desk& desk) { return desk.importRoster(shown, text); });
+    return window_.front().desk().view().rosterRevision != before;
+}
+
+void RosterMenu::damaged(const RosterFileDamaged& damaged) {
+    showProblem(store_.setAside(QString::fromStdString(damaged.reason)));
 }
 
 QString RosterMenu::askWithDialog(FilePurpose purpose) const {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString folder =
         (QFileInfo(documents).isDir() ? documents : QDir::homePath()) + QLatin1Char('/');
+    const QString filter = fromUtf8(kRosterFileFilter);
     if (purpose == FilePurpose::Import)
-        return QFileDialog::getOpenFileName(&window_, QStringLiteral("Kämpferliste importieren"),
-                                            folder, kFilter);
-    return QFileDialog::getSaveFileName(&window_, QStringLiteral("Kämpferliste exportieren"),
-                                        folder + QStringLiteral("kaempferliste.json"), kFilter);
+        return QFileDialog::getOpenFileName(&window_, fromUtf8(kImportRosterTitle), folder, filter);
+    return QFileDialog::getSaveFileName(&window_, fromUtf8(kExportRosterTitle),
+                                        folder + fromUtf8(kRosterExportName), filter);
 }
 
 } // namespace kampf

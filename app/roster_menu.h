@@ -2,7 +2,6 @@
 
 #include "app/roster_store.h"
 #include "desk/desk.h"
-#include "roster/roster.h"
 
 #include <QObject>
 #include <QString>
@@ -18,10 +17,10 @@ namespace kampf {
 class RosterWindow;
 class TForm1;
 
-// The menu "Kämpfer" (between "Kampf" and "Hilfe") and the commands of the roster: keep a
-// panel under a name, insert a kept fighter into a panel, and the window "Kämpferliste" that
-// renames, deletes, exports and imports. The roster lives in a RosterStore; nothing here
-// touches it before the user first asks for it.
+// The menu "Kämpfer" (between "Kampf" and "Hilfe") and the window "Kämpferliste": they show
+// the desk's roster and pass the user's roster events to it. The roster file's bytes come
+// and go through a RosterStore; nothing here reads the file before the user first asks for
+// the roster, and every roster step reads it again first when another program changed it.
 class RosterMenu : public QObject {
     Q_OBJECT
 
@@ -40,45 +39,49 @@ public:
     void setFileAsker(FileAsker asker) { askFile_ = std::move(asker); }
 
     RosterStore& store() { return store_; }
+    // The roster as the desk holds it.
+    const Roster& roster() const;
     QMenu& menu() { return *menu_; }
     // "Kämpfer 1 merken…", "Kämpfer 2 merken…".
     QAction& keepAction(int fighterNumber) { return *keep_[index(fighterNumber)]; }
     // The submenus "Kämpfer 1 einsetzen", "Kämpfer 2 einsetzen": one item per kept fighter in
-    // German alphabetical order, filled when the menu "Kämpfer" opens.
+    // the desk's order.
     QMenu& insertMenu(int fighterNumber) { return *insert_[index(fighterNumber)]; }
     // "Kämpferliste…".
     QAction& listAction() { return *showList_; }
     // The window "Kämpferliste", made when it is first asked for.
     RosterWindow& listWindow();
 
-    // The commands. Each asks what it needs, shows what went wrong under "Fehler" and returns
-    // whether the roster or the panel changed.
-    // Keeps fighter 1's or 2's panel as it stands under a name asked for; a name already kept
-    // asks whether to replace that fighter. The desk decides each step.
-    bool keepFighter(int fighterNumber);
-    // Fills the panel with the fighter kept as `name` and takes it over, as the desk does it.
+    // The commands: each reads the file again when it changed, then passes the event on.
+    void keepFighter(int fighterNumber);
+    // "Kämpfer N einsetzen": false when the roster has no `name`.
     bool insertFighter(int fighterNumber, const QString& name);
-    // Asks for a new name for the fighter `name`; returns the new name, empty when nothing
-    // changed.
+    // "Umbenennen…": returns the new name, empty when nothing changed.
     QString renameFighter(const QString& name);
-    // Deletes the fighter `name` once the user agrees.
-    bool deleteFighter(const QString& name);
-    // Writes the roster to a file asked for, in the roster file's own format.
+    void deleteFighter(const QString& name);
+    // Writes the roster to a file asked for; false when cancelled or not written.
     bool exportRoster();
-    // Adds the fighters of a roster file asked for; for each name already kept, asks whether
-    // to replace that fighter.
+    // Adds the fighters of a roster file asked for; whether the roster changed.
     bool importRoster();
 
-    // The desk's effects: ask for the name to keep a fighter under, keep a fighter.
+    // Reads the roster file when another program changed it (or it was never read) and hands
+    // its bytes to the desk. False when the file cannot be read, after a box saying so.
+    enum class Box { Now, Later };
+    bool followFile(Box box = Box::Now);
+
+    // The desk's view: the menus and the list follow the roster when it changed.
+    void render(const DeskView& view);
+    // The desk's effects.
     void askFighterName(const AskFighterName& ask);
-    void keep(const KeptFighter& fighter);
+    void askNewName(const AskNewName& ask);
+    void write(const WriteRoster& write);
+    void exportTo(const ExportRoster& write);
+    void damaged(const RosterFileDamaged& damaged);
 
 private:
     static std::size_t index(int fighterNumber) { return fighterNumber == 1 ? 0 : 1; }
-    void menuOpening();
-    void fillInsertMenus();
-    // Asks until the user gives a valid name or cancels; the name as the roster keeps it.
-    std::optional<std::string> askValidName(const QString& title, const QString& initial);
+    void fillInsertMenus(const RosterRows& rows);
+    void showProblem(const QString& problem);
     QString askWithDialog(FilePurpose purpose) const;
 
     TForm1& window_;
@@ -90,8 +93,11 @@ private:
     RosterWindow* list_ = nullptr; // owned by the main window
     NameAsker askName_;
     FileAsker askFile_;
-    // Whether the newest keeping reached the roster.
-    bool kept_ = false;
+    std::uint64_t shownRevision_ = 0;
+    // While a menu asks for the roster, a box waits until it has closed.
+    Box box_ = Box::Now;
+    bool exported_ = false;
+    QString renamedTo_;
 };
 
 } // namespace kampf

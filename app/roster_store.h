@@ -1,73 +1,71 @@
 #pragma once
 
-#include "roster/roster.h"
-
-#include <QObject>
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
-#include <QStringList>
-#include <functional>
 #include <optional>
+#include <string>
 
 namespace kampf {
 
-// The roster file in the user's data folder, as the window uses it. The file is read at the
-// roster's first use, all or nothing: a damaged file is set aside under a new name (never
-// deleted), the roster starts empty and a box under "Fehler" says so. Every change reads the
-// file again, makes the change on what it holds and writes it back through a QSaveFile, so a
-// second running program's changes are kept and a failed write leaves the old file whole.
-class RosterStore : public QObject {
-    Q_OBJECT
-
+// The roster file in the user's data folder, as the window keeps it: its bytes only. The desk
+// holds the roster and decides what the bytes mean; this reads them when the file changed
+// (another running program keeps fighters too), writes them through a QSaveFile, so a failed
+// write leaves the old file whole, and sets a damaged file aside under a new name (never
+// deleting it).
+class RosterStore {
 public:
     // `path` is the roster file; it need not exist yet.
-    explicit RosterStore(QString path, QObject* parent = nullptr);
+    explicit RosterStore(QString path);
 
     // Where the roster lives: "kaempferliste.json" in the user's data folder.
     static QString defaultPath();
     const QString& path() const { return path_; }
+    // The path as a box shows it.
+    static QString shownPath(const QString& path);
 
-    // How a box about a damaged or unreadable file is shown: at once, or after the menu that
-    // asked for the roster has closed (a box must not open beneath an open menu).
-    enum class Box { Now, Later };
-    // The roster; the first call reads the file.
-    const Roster& roster(Box box = Box::Now);
+    // What reading found.
+    struct Reading {
+        enum class Kind {
+            Unchanged,  // as last read or written: nothing to hand over
+            Bytes,      // `bytes` are the file's
+            NoFile,     // there is none
+            Unreadable, // it cannot be read now; `problem` says so under "Fehler"
+            TooLarge,   // too large to be a roster: damaged, for kRosterTooLarge's reason
+        } kind = Kind::Unchanged;
+        QByteArray bytes;
+        QString problem;
+    };
+    // Reads the file at the first call, and later when its size or modification time differ
+    // from what this program last read or wrote; `always` reads it anyway.
+    Reading read(bool always = false);
     // Whether the file was read already.
     bool loaded() const { return loaded_; }
+    // False while the file must not be overwritten: it cannot be read, or it is damaged and
+    // could not be set aside.
+    bool mayWrite() const { return mayWrite_; }
+    // The file's bytes as last read or written, nullopt for no file.
+    const std::optional<QByteArray>& lastBytes() const { return last_; }
 
-    // Reads the file again, applies `change` to what it holds and writes the result. `change`
-    // returns false to write nothing. False, after a box under "Fehler", when the file could
-    // not be read or written; the roster is then as before.
-    bool change(const std::function<bool(Roster&)>& change);
+    // The file holds no roster (`reason`): it is renamed out of the way. Returns the box that
+    // says so.
+    QString setAside(const QString& reason);
 
-    // The names of `roster` in German alphabetical order, whatever the system's locale.
-    static QStringList namesInGermanOrder(const Roster& roster);
+    // Writes `text` as the roster file; empty on success, else the system's reason.
+    QString write(const std::string& text);
 
-    // Reads a roster file, as for an import. A file that cannot be read or holds no valid
-    // roster shows why under "Fehler" and gives nullopt.
-    static std::optional<Roster> readFile(const QString& path);
-    // Writes `roster` to `path` through a QSaveFile; a failure shows why under "Fehler".
-    static bool writeFile(const QString& path, const Roster& roster);
-
-signals:
-    // The roster changed: a change of this program, or one of another found on reading.
-    void changed();
+    // A file to import: its bytes, or nullopt and the reason in `reason`.
+    static std::optional<QByteArray> readImport(const QString& path, QString& reason);
 
 private:
-    // What reading the file found: the roster, or why there is none. `mayWrite` is false
-    // when the file is still there and writing would destroy it.
-    struct Reading {
-        std::optional<Roster> roster;
-        QString problem;
-        bool mayWrite = true;
-    };
-    Reading read();
-    QString setAside(const QString& reason, bool& mayWrite);
-    void showProblem(const QString& problem, Box box);
-    void adopt(Roster roster);
+    void remember(std::optional<QByteArray> bytes);
 
     QString path_;
-    Roster roster_;
     bool loaded_ = false;
+    bool mayWrite_ = true;
+    std::optional<QByteArray> last_;
+    qint64 lastSize_ = -1;
+    QDateTime lastModified_;
 };
 
 } // namespace kampf

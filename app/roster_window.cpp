@@ -4,6 +4,7 @@
 #include "app/tform1.h"
 #include "platform/application.h"
 #include "roster/roster.h"
+#include "shell/dialog_texts.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,11 +30,11 @@ QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
 
 RosterWindow::RosterWindow(RosterMenu& roster, TForm1& window) : QDialog(&window), roster_(roster) {
     setObjectName(QStringLiteral("Kaempferliste"));
-    setWindowTitle(QStringLiteral("Kämpferliste"));
+    setWindowTitle(fromUtf8(kRosterCaption));
     setModal(false);
     table_ = new QTableWidget(0, static_cast<int>(kRosterHeadings.size()), this);
     table_->setObjectName(QStringLiteral("Kaempfertabelle"));
-    table_->setAccessibleName(QStringLiteral("Gemerkte Kämpfer, eine Zeile je Kämpfer"));
+    table_->setAccessibleName(fromUtf8(kRosterTableName));
     QStringList headings;
     for (const std::string_view heading : kRosterHeadings)
         headings << fromUtf8(heading);
@@ -67,18 +68,13 @@ RosterWindow::RosterWindow(RosterMenu& roster, TForm1& window) : QDialog(&window
     connectHandler(exportButton_, &QPushButton::clicked, this, &RosterWindow::exportClick);
     connectHandler(importButton_, &QPushButton::clicked, this, &RosterWindow::importClick);
     connect(table_, &QTableWidget::itemSelectionChanged, this, &RosterWindow::chosenChanged);
-    connect(&roster_.store(), &RosterStore::changed, this, &RosterWindow::follow);
-    follow();
 }
 
-void RosterWindow::follow() {
+void RosterWindow::follow(const RosterRows& rows) {
     const QString chosen = chosenName();
-    const Roster& roster = roster_.store().roster();
-    const QStringList names = RosterStore::namesInGermanOrder(roster);
-    table_->setRowCount(static_cast<int>(names.size()));
-    for (int row = 0; row < names.size(); ++row) {
-        const KeptFighter* fighter = roster.find(names[row].toStdString());
-        const std::array<std::string, 7> cells = rosterRow(*fighter);
+    table_->setRowCount(static_cast<int>(rows.rows().size()));
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        const RosterRow& cells = rows.rows()[static_cast<std::size_t>(row)];
         for (std::size_t column = 0; column < cells.size(); ++column) {
             auto* item = new QTableWidgetItem(fromUtf8(cells[column]));
             if (column > 0 && column < 6)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desk/desk.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -12,9 +14,9 @@ class RosterMenu;
 class TForm1;
 
 // "Kämpferliste": a window of its own, owned by the main window and not modal, with one row
-// per kept fighter in German alphabetical order and the fighter's main values. Its buttons
-// rename and delete the chosen fighter, export the list and import one. It follows the roster
-// while it lives.
+// per kept fighter in the desk's order and the fighter's main values. Its buttons rename and
+// delete the chosen fighter, export the list and import one. It follows the roster while it
+// lives.
 class RosterWindow : public QDialog {
     Q_OBJECT
 
@@ -34,8 +36,10 @@ public:
     void exportClick();
     void importClick();
 
+    // Shows the desk's rows; the chosen fighter stays chosen.
+    void follow(const RosterRows& rows);
+
 private:
-    void follow();
     void chosenChanged();
 
     RosterMenu& roster_;

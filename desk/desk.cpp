@@ -26,7 +26,6 @@ namespace {
 constexpr std::string_view kTakeBackRound = "Letzte Runde zurücknehmen";
 constexpr std::string_view kTakeBackNewFight = "Neuen Kampf zurücknehmen";
 constexpr std::string_view kTakeBackOpen = "Öffnen zurücknehmen";
-constexpr std::string_view kRosterCaption = "Kämpferliste";
 // A long evening need not keep every fight it replaced: each holds all its rounds.
 constexpr std::size_t kReplacedKept = 50;
 
@@ -56,11 +55,6 @@ PanelEntries entriesOf(const PanelInput& panel) {
 PanelInput panelOf(const SavedPanel& saved) {
     return {saved.numberTexts, saved.weaponIndex, saved.armourClassIndex, saved.protectionIndex,
             saved.alternative};
-}
-
-PanelInput panelOf(const KeptFighter& kept) {
-    return {kept.numberTexts, kept.weaponIndex, kept.armourClassIndex, kept.protectionIndex,
-            kept.alternative};
 }
 
 bool leftALoser(const CombatSession& session) {
@@ -163,6 +157,8 @@ DeskView Desk::view() const {
     view.askingTableDice = askingTableDice_;
     view.fighterNames = names_;
     view.namesLine = fighterNamesLine(names_);
+    view.roster = rosterRows_;
+    view.rosterRevision = rosterRevision_;
     view.fightRevision = fightRevision_;
     return view;
 }
@@ -524,35 +520,12 @@ Effects Desk::answer(Question which, std::optional<bool> yes) {
         }
         return {RecoveryCopy{false}};
     }
-    case Question::ReplaceKeptFighter: {
-        std::optional<KeptFighter> kept = std::exchange(pendingKeep_, std::nullopt);
-        if (!kept || yes != true)
-            return {};
-        nameFighter(pendingKeepFighter_, kept->name);
-        return {KeepInRoster{std::move(*kept)}};
-    }
+    case Question::ReplaceKeptFighter:
+    case Question::ForgetKeptFighter:
+    case Question::ReplaceImportedFighter:
+        return answerRoster(which, yes);
     }
     return {};
-}
-
-Effects Desk::requestKeepFighter(int fighter) const {
-    return {AskFighterName{fighter, "Kämpfer " + std::to_string(fighter) + " merken", {}}};
-}
-
-Effects Desk::keepFighterNamed(int fighter, const std::string& typed) {
-    auto clean = cleanFighterName(typed);
-    if (const auto* error = std::get_if<RosterError>(&clean))
-        return {notice(kErrorCaption, error->message),
-                AskFighterName{fighter, "Kämpfer " + std::to_string(fighter) + " merken", typed}};
-    KeptFighter kept = keptFighter(fighter, std::get<std::string>(std::move(clean)));
-    if (roster_.find(kept.name) != nullptr) {
-        const std::string text = "„" + kept.name + "“ ist schon gemerkt. Ersetzen?";
-        pendingKeep_ = std::move(kept);
-        pendingKeepFighter_ = fighter;
-        return {question(Question::ReplaceKeptFighter, kRosterCaption, text)};
-    }
-    nameFighter(fighter, kept.name);
-    return {KeepInRoster{std::move(kept)}};
 }
 
 void Desk::nameFighter(int fighter, std::string name) {
@@ -579,15 +552,6 @@ KeptFighter Desk::keptFighter(int fighter, std::string name) const {
         }
     }
     return kept;
-}
-
-Effects Desk::insertFighter(int fighter, const KeptFighter& kept) {
-    panels_[slot(fighter)] = panelOf(kept);
-    nameFighter(fighter, kept.name);
-    Effects effects{FillPanel{fighter, panels_[slot(fighter)]}};
-    for (Effect& effect : applyPanel(fighter, kept.attackMode))
-        effects.push_back(std::move(effect));
-    return effects;
 }
 
 Effects Desk::chooseWeapon(int fighter, std::int32_t weapon, std::optional<int> mode) {

@@ -45,7 +45,13 @@ PanelInput initialPanel();
 // `text` already composed for showing); `Question` has Ja and Nein and is answered with
 // Desk::answer.
 enum class BoxKind { Notice, Error, Question };
-enum class Question { None, Recovery, ReplaceKeptFighter };
+enum class Question {
+    None,
+    Recovery,
+    ReplaceKeptFighter,
+    ForgetKeptFighter,
+    ReplaceImportedFighter
+};
 struct MessageBox {
     BoxKind kind = BoxKind::Notice;
     std::string caption;
@@ -127,16 +133,39 @@ struct AskFighterName {
     friend bool operator==(const AskFighterName&, const AskFighterName&) = default;
 };
 
-// Keep `fighter` in the roster (replacing one of the same name) and report the roster back
-// with Desk::setRoster.
-struct KeepInRoster {
-    KeptFighter fighter;
-    friend bool operator==(const KeepInRoster&, const KeepInRoster&) = default;
+// The roster changed: store `text` as the roster file (the window's file, the page's storage).
+// A write that fails is answered with Desk::rosterWriteFailed.
+struct WriteRoster {
+    std::string text;
+    friend bool operator==(const WriteRoster&, const WriteRoster&) = default;
 };
 
-using Effect =
-    std::variant<MessageBox, ShowModeDialog, AskTableDice, FocusTableDie, CloseTableDice,
-                 AskFileName, WriteFile, FillPanel, RecoveryCopy, AskFighterName, KeepInRoster>;
+// Ask for a kept fighter's new name ("Umbenennen…"); the answer is Desk::renameKeptFighter, or
+// nothing when the user cancels.
+struct AskNewName {
+    std::string from;
+    std::string title;
+    std::string initial;
+    friend bool operator==(const AskNewName&, const AskNewName&) = default;
+};
+
+// Write the exported roster `text` to the file `name`; a failure is Desk::exportFailed.
+struct ExportRoster {
+    std::string name;
+    std::string text;
+    friend bool operator==(const ExportRoster&, const ExportRoster&) = default;
+};
+
+// The roster file's bytes are no roster (`reason`, one German sentence): the front end keeps
+// them out of the way (the window sets the file aside) and says so. The roster stays as it was.
+struct RosterFileDamaged {
+    std::string reason;
+    friend bool operator==(const RosterFileDamaged&, const RosterFileDamaged&) = default;
+};
+
+using Effect = std::variant<MessageBox, ShowModeDialog, AskTableDice, FocusTableDie, CloseTableDice,
+                            AskFileName, WriteFile, FillPanel, RecoveryCopy, AskFighterName,
+                            WriteRoster, AskNewName, ExportRoster, RosterFileDamaged>;
 using Effects = std::vector<Effect>;
 
 // ---- The view: everything a front end shows of the fight ----
@@ -145,6 +174,23 @@ struct ModeDialogView {
     std::optional<int> selected;
     bool visible = false;
     friend bool operator==(const ModeDialogView&, const ModeDialogView&) = default;
+};
+
+// The roster's rows as a person reads them, in German order: kRosterHeadings' columns, the
+// name first. Shared between views, since a view is made for every click and the roster
+// rarely changes.
+using RosterRow = std::array<std::string, 7>;
+class RosterRows {
+public:
+    RosterRows() = default;
+    explicit RosterRows(std::vector<RosterRow> rows);
+    const std::vector<RosterRow>& rows() const;
+    friend bool operator==(const RosterRows& a, const RosterRows& b) {
+        return a.rows() == b.rows();
+    }
+
+private:
+    std::shared_ptr<const std::vector<RosterRow>> rows_;
 };
 
 struct DeskView {
@@ -180,6 +226,10 @@ struct DeskView {
     std::array<std::string, 2> fighterNames;
     // The line that says which of them stands in which panel, empty for neither.
     std::string namesLine;
+    // The kept fighters, and a count of the roster's changes, for a front end that shows them
+    // anew only when they change.
+    RosterRows roster;
+    std::uint64_t rosterRevision = 0;
     // Counts the changes of the fight: the forecast, the log and the weapon comparison follow
     // the fight whenever it changes, and only then.
     std::uint64_t fightRevision = 0;
@@ -272,14 +322,44 @@ public:
     // was closed without an answer (which leaves everything as it is).
     Effects answer(Question question, std::optional<bool> yes);
 
-    // The roster as the front end keeps it, for the names already taken.
-    void setRoster(const Roster& roster) { roster_ = roster; }
-    // "Kämpfer N merken…", then the name typed.
+    // ---- The roster (roster_steps.cpp): one for the program, kept here; the front ends only
+    // store and load its file's bytes. Names are compared composed (cleanFighterName), the
+    // rows are in German order (compareGerman).
+
+    // The roster file's bytes as the front end found them now, nullopt when there is no file.
+    // A front end hands them over at the roster's first use and whenever another program may
+    // have changed the file, before a step of the roster; a step waiting for an answer then
+    // goes on with what the file holds. Bytes that are no roster leave the roster as it was
+    // (RosterFileDamaged).
+    Effects rosterFileRead(std::optional<std::string_view> bytes);
+    // The roster file could not be written: the roster is the file's again, as `bytes` hold it.
+    Effects rosterWriteFailed(std::optional<std::string_view> bytes, const std::string& shownPath,
+                              const std::string& reason);
+    const Roster& roster() const { return roster_; }
+
+    // "Kämpfer N merken…", then the name typed; a name already kept asks "Ersetzen?".
     Effects requestKeepFighter(int fighter) const;
     Effects keepFighterNamed(int fighter, const std::string& typed);
-    // "Kämpfer N einsetzen": fills the panel and takes it over; the kept mode is chosen in
-    // place of asking.
+    // "Kämpfer N einsetzen": fills the panel with the fighter kept as `name` and takes it over;
+    // the kept mode is chosen in place of asking. Nothing for a name the roster lacks.
+    Effects insertFighter(int fighter, const std::string& name);
+    // The same for a fighter given whole.
     Effects insertFighter(int fighter, const KeptFighter& kept);
+    // "Umbenennen…" in the list, then the name typed: a name that is refused or that another
+    // fighter has says why and asks again.
+    Effects requestRename(const std::string& name) const;
+    Effects renameKeptFighter(const std::string& from, const std::string& typed);
+    // "Löschen": asks first; "Ja" forgets the fighter.
+    Effects requestForget(const std::string& name);
+    // "Importieren…": the chosen file's bytes (`shownName` as the front end shows the file). Each
+    // fighter joins the roster; for each name already kept it asks whether to replace that
+    // fighter. importFailed reports a file that could not be read at all.
+    Effects importRoster(const std::string& shownName, std::string_view bytes);
+    Effects importFailed(const std::string& shownName, const std::string& reason) const;
+    // "Exportieren…", once the file is chosen: the roster file's format under `name`, which gets
+    // ".json" when it has no ending.
+    Effects exportRosterChosen(std::string name) const;
+    Effects exportFailed(const std::string& shownName, const std::string& reason) const;
     // The panel as it stands, under a name, with the mode its weapon's dialog would write.
     KeptFighter keptFighter(int fighter, std::string name) const;
     // Each fighter's roster name, empty for none. A fighter is named when a kept fighter is
@@ -329,6 +409,10 @@ private:
     // The fight changed: it is unsaved now, and the copy follows.
     Effects changed();
     Effects fillPanels() const;
+    // The roster changed: the rows follow, and the front end stores the file.
+    Effects rosterChanged();
+    Effects askNextImported();
+    Effects answerRoster(Question question, std::optional<bool> yes);
 
     CombatSession session_;
     Dice dice_;
@@ -352,6 +436,14 @@ private:
     std::string recoveryFileName_;
     bool recoveryProblemSaid_ = false;
     Roster roster_;
+    RosterRows rosterRows_;
+    std::uint64_t rosterRevision_ = 0;
+    // An import that asks: the file's fighters, the next one to look at, and the names the
+    // user declined to replace.
+    std::vector<KeptFighter> importing_;
+    std::size_t importNext_ = 0;
+    std::vector<std::string> importDeclined_;
+    std::string forgetting_;
     std::optional<KeptFighter> pendingKeep_;
     int pendingKeepFighter_ = 1;
     // The roster names, and the panels they were given for.

@@ -1,6 +1,8 @@
 #include "desk/desk_json.h"
 
+#include <array>
 #include <stdexcept>
+#include <utility>
 
 namespace kampf {
 
@@ -32,15 +34,18 @@ std::string_view buttonsOf(BoxKind kind) {
     return "okCancel";
 }
 
+// The questions' names, both ways.
+constexpr std::array<std::pair<Question, std::string_view>, 4> kQuestionNames{{
+    {Question::Recovery, "recovery"},
+    {Question::ReplaceKeptFighter, "replaceKeptFighter"},
+    {Question::ForgetKeptFighter, "forgetKeptFighter"},
+    {Question::ReplaceImportedFighter, "replaceImportedFighter"},
+}};
+
 std::string_view questionName(Question question) {
-    switch (question) {
-    case Question::None:
-        return "";
-    case Question::Recovery:
-        return "recovery";
-    case Question::ReplaceKeptFighter:
-        return "replaceKeptFighter";
-    }
+    for (const auto& [which, name] : kQuestionNames)
+        if (which == question)
+            return name;
     return "";
 }
 
@@ -91,12 +96,31 @@ struct EffectToJson {
                 {"title", ask.title},
                 {"initial", ask.initial}};
     }
-    Json operator()(const KeepInRoster& keep) const {
-        return {{"kind", "keepInRoster"}, {"name", keep.fighter.name}};
+    Json operator()(const WriteRoster& write) const {
+        return {{"kind", "writeRoster"}, {"text", write.text}};
+    }
+    Json operator()(const AskNewName& ask) const {
+        return {{"kind", "askNewName"},
+                {"from", ask.from},
+                {"title", ask.title},
+                {"initial", ask.initial}};
+    }
+    Json operator()(const ExportRoster& write) const {
+        return {{"kind", "exportRoster"}, {"name", write.name}, {"text", write.text}};
+    }
+    Json operator()(const RosterFileDamaged& damaged) const {
+        return {{"kind", "rosterFileDamaged"}, {"reason", damaged.reason}};
     }
 };
 
 } // namespace
+
+std::optional<Question> questionFromName(std::string_view name) {
+    for (const auto& [which, known] : kQuestionNames)
+        if (known == name)
+            return which;
+    return std::nullopt;
+}
 
 Json toJson(const PanelInput& panel) {
     return {{"numbers", panel.numberTexts},
@@ -142,6 +166,8 @@ Json toJson(const DeskView& view) {
             {"namesLine", view.namesLine},
             {"tableDice", view.tableDice},
             {"askingTableDice", view.askingTableDice},
+            {"roster", view.roster.rows()},
+            {"rosterRevision", view.rosterRevision},
             {"fightRevision", view.fightRevision}};
 }
 

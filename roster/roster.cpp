@@ -1,6 +1,7 @@
 #include "roster/roster.h"
 
 #include "fightfile/strict_json.h"
+#include "roster/names.h"
 #include "setup/attack_modes.h"
 #include "setup/weapon_catalog.h"
 
@@ -23,49 +24,6 @@ constexpr std::int32_t kProtectionCount = 11;
 constexpr std::size_t kMaxFieldLength = 32767;
 
 // ---- names
-
-// Decodes UTF-8 into code points; nullopt for anything that is not well-formed (overlong
-// forms, surrogates, values beyond U+10FFFF, cut-off sequences).
-std::optional<std::u32string> decodeUtf8(std::string_view text) {
-    std::u32string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        char32_t point = 0;
-        char32_t lowest = 0;
-        if (lead < 0x80) {
-            length = 1;
-            point = lead;
-        } else if ((lead & 0xE0U) == 0xC0U) {
-            length = 2;
-            point = lead & 0x1FU;
-            lowest = 0x80;
-        } else if ((lead & 0xF0U) == 0xE0U) {
-            length = 3;
-            point = lead & 0x0FU;
-            lowest = 0x800;
-        } else if ((lead & 0xF8U) == 0xF0U) {
-            length = 4;
-            point = lead & 0x07U;
-            lowest = 0x10000;
-        } else {
-            return std::nullopt;
-        }
-        if (i + length > text.size())
-            return std::nullopt;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0U) != 0x80U)
-                return std::nullopt;
-            point = (point << 6U) | (next & 0x3FU);
-        }
-        if (point < lowest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-            return std::nullopt;
-        out.push_back(point);
-        i += length;
-    }
-    return out;
-}
 
 // Unicode's White_Space property.
 bool isWhiteSpace(char32_t c) {
@@ -189,13 +147,13 @@ KeptFighter readFighter(const Json& json, const std::string& path) {
     KeptFighter fighter;
     const std::string namePath = child(path, "name");
     const std::string& name = text(json.at("name"), namePath);
-    if (!isClean(name)) {
-        const auto clean = cleanFighterName(name);
-        if (const auto* error = std::get_if<RosterError>(&clean))
-            fail(namePath, "ist kein gültiger Name: " + error->message);
+    auto clean = cleanFighterName(name);
+    if (const auto* error = std::get_if<RosterError>(&clean))
+        fail(namePath, "ist kein gültiger Name: " + error->message);
+    // A name is kept composed; one written by hand with combining marks is the same name.
+    fighter.name = std::get<std::string>(std::move(clean));
+    if (fighter.name != composedName(name))
         fail(namePath, "hat Leerraum am Anfang oder am Ende");
-    }
-    fighter.name = name;
     const std::string fieldsPath = child(path, "felder");
     const Json& fields = object(json.at("felder"), fieldsPath, kFieldKeys);
     for (std::size_t i = 0; i < kFieldKeys.size(); ++i) {
@@ -262,15 +220,18 @@ std::variant<std::string, RosterError> cleanFighterName(std::string_view typed) 
         --last;
     if (first == last)
         return RosterError{"Der Name ist leer."};
-    if (last - first > kMaxFighterNameLength)
-        return RosterError{"Der Name hat " + std::to_string(last - first) +
+    const std::size_t start = byteOffset(typed, first);
+    std::string name = composedName(typed.substr(start, byteOffset(typed, last) - start));
+    // Counted as composed: an umlaut is one character however it was typed.
+    const std::size_t length = decodeUtf8(name)->size();
+    if (length > kMaxFighterNameLength)
+        return RosterError{"Der Name hat " + std::to_string(length) +
                            " Zeichen; erlaubt sind höchstens " +
                            std::to_string(kMaxFighterNameLength) + "."};
     if (std::any_of(points->begin() + static_cast<std::ptrdiff_t>(first),
                     points->begin() + static_cast<std::ptrdiff_t>(last), isControl))
         return RosterError{"Der Name enthält ein Steuerzeichen."};
-    const std::size_t start = byteOffset(typed, first);
-    return std::string(typed.substr(start, byteOffset(typed, last) - start));
+    return name;
 }
 
 const KeptFighter* Roster::find(std::string_view name) const {

@@ -42,13 +42,14 @@ struct RosterError {
     std::string message;
 };
 
-// A name as the roster keeps it: `typed` without the white space around it. Refused when it
+// A name as the roster keeps it: `typed` without the white space around it, in the composed
+// form (composedName), so a name is one name however its umlauts were typed. Refused when it
 // is no valid UTF-8, is empty or longer than kMaxFighterNameLength once trimmed, or holds a
 // control character.
 std::variant<std::string, RosterError> cleanFighterName(std::string_view typed);
 
 // The kept fighters, each under a name of its own, in the order they were first kept. The
-// roster compares names exactly (after trimming); sorting for people is the front end's.
+// roster compares clean names exactly; the order for people is the desk's (compareGerman).
 class Roster {
 public:
     const std::vector<KeptFighter>& fighters() const { return fighters_; }

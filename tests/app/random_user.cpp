@@ -458,7 +458,7 @@ void RandomUser::useTheRoster() {
         if (!item->isEnabled())
             break;
         const std::string kept = item->text().replace(QStringLiteral("&&"), "&").toStdString();
-        const KeptFighter fighterKept = *roster.store().roster().find(kept);
+        const KeptFighter fighterKept = *roster.roster().find(kept);
         item->trigger();
         ++fightersInserted_;
         // The panel shows the kept texts, whatever the take-over made of them.
@@ -508,7 +508,7 @@ std::string RandomUser::checkRoster() const {
     RosterMenu& roster = program_.rosterMenu();
     if (!roster.store().loaded())
         return {};
-    const Roster& kept = roster.store().roster();
+    const Roster& kept = roster.roster();
     // What the program holds is what the file holds.
     QFile file(RosterStore::defaultPath());
     if (file.open(QIODevice::ReadOnly)) {

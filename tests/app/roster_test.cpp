@@ -68,7 +68,7 @@ protected:
     }
 
     RosterMenu& roster() { return program().rosterMenu(); }
-    const Roster& kept() { return roster().store().roster(); }
+    const Roster& kept() { return roster().roster(); }
 
     void keep(int fighterNumber, const QString& name) {
         names_.push_back(name);
@@ -210,6 +210,15 @@ TEST_F(RosterTest, AKeptNameAsksBeforeItIsReplacedAndABadNameIsAskedAgain) {
     EXPECT_EQ(kept().find("Alrik")->numberTexts[0], "99");
     ASSERT_EQ(kept().size(), 1U);
 
+    // "Müller" typed with a combining diaeresis is the Müller kept.
+    keep(1, QStringLiteral("Müller"));
+    recorder_.boxes.clear();
+    recorder_.answer = mb::IdNo;
+    keep(1, QString::fromUtf8("Mu\xCC\x88ller"));
+    ASSERT_EQ(recorder_.boxes.size(), 1U);
+    EXPECT_EQ(recorder_.boxes[0].text, "„Müller“ ist schon gemerkt. Ersetzen?");
+    ASSERT_EQ(kept().size(), 2U);
+
     // An empty name and one with a control character are refused with the reason, and the
     // name is asked again with what was typed; a cancel keeps nothing.
     recorder_.boxes.clear();
@@ -222,7 +231,7 @@ TEST_F(RosterTest, AKeptNameAsksBeforeItIsReplacedAndABadNameIsAskedAgain) {
     EXPECT_EQ(recorder_.boxes[0], (ShownBox{"Der Name ist leer.", "Fehler", mb::OkCancel}));
     EXPECT_EQ(recorder_.boxes[1],
               (ShownBox{"Der Name enthält ein Steuerzeichen.", "Fehler", mb::OkCancel}));
-    EXPECT_EQ(kept().size(), 1U);
+    EXPECT_EQ(kept().size(), 2U);
 }
 
 TEST_F(RosterTest, SubmenusListTheNamesInGermanOrderWhateverTheLocale) {
@@ -289,7 +298,7 @@ TEST_F(RosterTest, AKeptFighterFollowsTheTakeOverRulesOfTypedValues) {
     ASSERT_GT(second, 0);
     text.replace(text.indexOf("\"gs\": \"70\"", second), 10, "\"gs\": \"abc\"");
     write(RosterStore::defaultPath(), text);
-    roster().store().change([](Roster&) { return false; }); // reads the file again
+    roster().followFile(); // reads the file again
 
     insert(2, QStringLiteral("Schwach"));
     ASSERT_EQ(recorder_.boxes.size(), 1U);
@@ -464,6 +473,18 @@ TEST_F(RosterTest, ChangesOfAnotherRunningProgramAreKept) {
     EXPECT_EQ(kept().size(), 3U);
     EXPECT_NE(kept().find("Dora"), nullptr);
     EXPECT_TRUE(contents(RosterStore::defaultPath()).contains("\"name\": \"Dora\""));
+
+    // Another program keeps Emil: the submenus list him the next time the menu opens, before
+    // this program changes the roster itself.
+    other = std::get<Roster>(readRoster(contents(RosterStore::defaultPath()).toStdString()));
+    dora.name = "Emil";
+    other.keep(dora);
+    write(RosterStore::defaultPath(), QByteArray::fromStdString(writeRoster(other)));
+    QStringList items;
+    for (QAction* item : insertItems(2))
+        items << item->text();
+    EXPECT_EQ(items, (QStringList{"Alrik", "Bert", "Dora", "Emil"}));
+    EXPECT_TRUE(recorder_.boxes.empty());
 }
 
 } // namespace

@@ -235,7 +235,7 @@ TEST(Desk, AFighterKeepsItsRosterNameWhileItsPanelHoldsTheKeptValues) {
     // Kept again under a name already in the roster: named only once the user says "Ja".
     Roster roster;
     roster.keep(alrik);
-    desk.setRoster(roster);
+    desk.rosterFileRead(writeRoster(roster));
     desk.keepFighterNamed(2, "Alrik");
     desk.answer(Question::ReplaceKeptFighter, false);
     EXPECT_EQ(desk.view().fighterNames, (Names{"Bosper", ""}));
@@ -420,22 +420,21 @@ TEST(Desk, KeepingAFighterAsksForANameAndWhetherToReplaceOne) {
     EXPECT_TRUE(std::holds_alternative<AskFighterName>(bad[1]));
 
     const Effects kept = desk.keepFighterNamed(1, "  Alrik ");
-    const KeptFighter alrik = std::get<KeepInRoster>(kept.at(0)).fighter;
+    const auto written = readRoster(only<WriteRoster>(kept).at(0).text);
+    const KeptFighter alrik = std::get<Roster>(written).fighters().at(0);
     EXPECT_EQ(alrik.name, "Alrik");
     EXPECT_EQ(alrik.attackMode, 2);
+    EXPECT_EQ(desk.roster(), std::get<Roster>(written));
 
-    Roster roster;
-    roster.keep(alrik);
-    desk.setRoster(roster);
     const Effects asked = desk.keepFighterNamed(1, "Alrik");
     const auto& replace = std::get<MessageBox>(asked.at(0));
     EXPECT_EQ(replace.text, "„Alrik“ ist schon gemerkt. Ersetzen?");
     EXPECT_EQ(replace.caption, "Kämpferliste");
     EXPECT_TRUE(desk.answer(Question::ReplaceKeptFighter, false).empty());
+    desk.editPanel(1, armed("Lanze", {"99", "30", "10", "10", "70", "70", "70"}));
     desk.keepFighterNamed(1, "Alrik");
-    EXPECT_EQ(
-        std::get<KeepInRoster>(desk.answer(Question::ReplaceKeptFighter, true).at(0)).fighter.name,
-        "Alrik");
+    EXPECT_EQ(only<WriteRoster>(desk.answer(Question::ReplaceKeptFighter, true)).size(), 1u);
+    EXPECT_EQ(desk.roster().find("Alrik")->numberTexts[0], "99");
 }
 
 TEST(Desk, AnInsertedFighterBringsItsModeWithoutTheDialog) {

@@ -46,6 +46,9 @@ TEST(FighterName, IsTrimmedAndHoldsOneToSixtyCharactersWithoutControls) {
             s += "ä";
         return s;
     }();
+    std::string decomposedSixty;
+    for (int i = 0; i < 60; ++i)
+        decomposedSixty += "a\xCC\x88";
     const std::vector<Case> cases{
         {"  Alrik  ", "Alrik", ""},
         {"\xC2\xA0J\xC3\xB6rg\xE3\x80\x80", "Jörg", ""},          // no-break and ideographic space
@@ -58,10 +61,12 @@ TEST(FighterName, IsTrimmedAndHoldsOneToSixtyCharactersWithoutControls) {
         {" \t\n ", "", "leer"},
         {"A\tB", "", "Steuerzeichen"},
         {"Alrik\x7f", "", "Steuerzeichen"},
-        {"Alrik\xC2\x85x", "", "Steuerzeichen"}, // U+0085 inside the name
-        {"\xC3", "", "UTF-8"},                   // cut off
-        {"\xC0\x80", "", "UTF-8"},               // overlong
-        {"\xED\xA0\x80", "", "UTF-8"},           // a surrogate
+        {"Alrik\xC2\x85x", "", "Steuerzeichen"},   // U+0085 inside the name
+        {"\xC3", "", "UTF-8"},                     // cut off
+        {"\xC0\x80", "", "UTF-8"},                 // overlong
+        {"\xED\xA0\x80", "", "UTF-8"},             // a surrogate
+        {" Mu\xCC\x88ller ", "M\xC3\xBCller", ""}, // kept composed
+        {decomposedSixty, sixty, ""},              // counted as composed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -171,6 +176,9 @@ TEST(RosterFile, ADamagedOrForeignFileIsRefusedWithTheReason) {
         {replaced("\"name\": \"Alrik\"", "\"name\": \"Jörg der Ältere\""),
          "„kaempfer[1].name“ nennt „Jörg der Ältere“"},
         {replaced("\"name\": \"Alrik\"", "\"name\": \" Alrik\""), "„kaempfer[1].name“"},
+        // A name written by hand with combining marks is the same name.
+        {replaced("\"name\": \"Alrik\"", "\"name\": \"Jo\\u0308rg der A\\u0308ltere\""),
+         "„kaempfer[1].name“ nennt „Jörg der Ältere“"},
         {replaced("\"name\": \"Alrik\"", "\"name\": \"\""), "leer"},
         {replaced("\"name\": \"Alrik\"", "\"name\": \"Al\\u0007rik\""), "Steuerzeichen"},
         {replaced("\"name\": \"Alrik\"", "\"name\": 7"), "muss ein Text sein"},

@@ -92,17 +92,18 @@ TEST(WebFight, TheRosterIsKeptAsTheWindowsRosterFile) {
     const Json text = kept["effects"][0]["text"];
 
     WebFight other;
-    EXPECT_EQ(other.handle({{"op", "setRoster"}, {"text", text}}),
-              Json({{"ok", true}, {"names", {"Alrik"}}}));
+    const Json loaded = other.handle({{"op", "rosterFileRead"}, {"text", text}});
+    EXPECT_EQ(loaded["effects"], Json::array());
+    EXPECT_EQ(loaded["view"]["roster"][0][0], "Alrik");
     const Json inserted =
         other.handle({{"op", "insertFighter"}, {"fighter", 2}, {"name", "Alrik"}});
     EXPECT_EQ(inserted["view"]["damageTexts"][1], "1W6");
     EXPECT_TRUE(inserted["view"]["takenOver"][1]);
 
-    const Json damaged = other.handle({{"op", "setRoster"}, {"text", "{\"format\": 1}"}});
-    EXPECT_FALSE(damaged["ok"]);
-    EXPECT_EQ(damaged["effects"][0]["caption"], "Fehler");
-    EXPECT_EQ(other.handle({{"op", "rosterText"}})["text"], text); // left as it was
+    const Json damaged = other.handle({{"op", "rosterFileRead"}, {"text", "{\"format\": 1}"}});
+    EXPECT_EQ(damaged["effects"][0]["kind"], "rosterFileDamaged");
+    EXPECT_EQ(damaged["view"]["roster"], loaded["view"]["roster"]); // left as it was
+    EXPECT_EQ(damaged["view"]["rosterRevision"], loaded["view"]["rosterRevision"]);
 }
 
 TEST(WebFight, TheRosterListRenamesForgetsAndImportsWithTheWindowsQuestions) {
@@ -110,9 +111,9 @@ TEST(WebFight, TheRosterListRenamesForgetsAndImportsWithTheWindowsQuestions) {
     for (const char* name : {"Alrik", "Bruni"})
         fight.handle({{"op", "keepFighterNamed"}, {"fighter", 1}, {"name", name}});
     const auto names = [&] {
-        const Json table = fight.handle({{"op", "roster"}});
         Json shown = Json::array();
-        for (const Json& row : table["rows"])
+        const Json answer = fight.handle({{"op", "view"}});
+        for (const Json& row : answer["view"]["roster"])
             shown.push_back(row[0]);
         return shown;
     };
@@ -133,30 +134,40 @@ TEST(WebFight, TheRosterListRenamesForgetsAndImportsWithTheWindowsQuestions) {
                                          {"initial", " Bruni "}}));
     EXPECT_EQ(kinds(fight.handle({{"op", "renameKeptFighter"}, {"from", "Alrik"}, {"to", "Cato"}})),
               Json({"writeRoster"}));
-    EXPECT_EQ(names(), Json({"Cato", "Bruni"}));
+    EXPECT_EQ(names(), Json({"Bruni", "Cato"}));
 
     // Deleting asks first; only "Ja" deletes.
     const Json asked = fight.handle({{"op", "requestForgetFighter"}, {"name", "Cato"}});
     EXPECT_EQ(asked["effects"][0]["text"], "„Cato“ aus der Kämpferliste löschen?");
     EXPECT_EQ(asked["effects"][0]["buttons"], "yesNo");
     fight.handle({{"op", "answer"}, {"question", "forgetKeptFighter"}, {"yes", nullptr}});
-    EXPECT_EQ(names(), Json({"Cato", "Bruni"}));
+    EXPECT_EQ(names(), Json({"Bruni", "Cato"}));
     fight.handle({{"op", "requestForgetFighter"}, {"name", "Cato"}});
     EXPECT_EQ(
         kinds(fight.handle({{"op", "answer"}, {"question", "forgetKeptFighter"}, {"yes", true}})),
         Json({"writeRoster"}));
     EXPECT_EQ(names(), Json({"Bruni"}));
 
-    // An import joins the list, replacing a fighter of the same name; a damaged one changes
-    // nothing.
+    // An import joins the list and asks before it replaces a fighter of the same name; a
+    // damaged one changes nothing.
     WebFight other;
+    Json file;
     for (const char* name : {"Bruni", "Dora"})
-        other.handle({{"op", "keepFighterNamed"}, {"fighter", 2}, {"name", name}});
-    const Json file = other.handle({{"op", "rosterText"}})["text"];
-    const Json damaged = fight.handle({{"op", "importRoster"}, {"text", "[]"}});
+        file = other.handle(
+            {{"op", "keepFighterNamed"}, {"fighter", 2}, {"name", name}})["effects"][0]["text"];
+    const Json damaged =
+        fight.handle({{"op", "importRoster"}, {"name", "liste.json"}, {"text", "[]"}});
     EXPECT_EQ(kinds(damaged), Json({"box"}));
     EXPECT_EQ(names(), Json({"Bruni"}));
-    EXPECT_EQ(kinds(fight.handle({{"op", "importRoster"}, {"text", file}})), Json({"writeRoster"}));
+    const Json importAsked =
+        fight.handle({{"op", "importRoster"}, {"name", "liste.json"}, {"text", file}});
+    EXPECT_EQ(importAsked["effects"][0]["question"], "replaceImportedFighter");
+    EXPECT_EQ(importAsked["effects"][0]["text"],
+              "„Bruni“ ist schon in der Kämpferliste. Durch den Kämpfer aus der Datei ersetzen?");
+    EXPECT_EQ(names(), Json({"Bruni"}));
+    EXPECT_EQ(kinds(fight.handle(
+                  {{"op", "answer"}, {"question", "replaceImportedFighter"}, {"yes", false}})),
+              Json({"writeRoster"}));
     EXPECT_EQ(names(), Json({"Bruni", "Dora"}));
 }
 

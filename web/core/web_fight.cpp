@@ -54,10 +54,8 @@ std::optional<std::int32_t> optionalPosition(const Json& value) {
 
 Question questionOf(const Json& request) {
     const std::string name = request.at("question").get<std::string>();
-    if (name == "recovery")
-        return Question::Recovery;
-    if (name == "replaceKeptFighter")
-        return Question::ReplaceKeptFighter;
+    if (const std::optional<Question> question = questionFromName(name))
+        return *question;
     throw BadRequest("unknown question: " + name);
 }
 
@@ -138,25 +136,15 @@ Json WebFight::handle(const Json& request) {
                     {"text", keep ? writeFightFile(desk_.savedFight()) : std::string()},
                     {"fileName", desk_.view().fileName}};
         }
-        if (op == "setRoster")
-            return setRoster(request);
-        if (op == "rosterText")
-            return {{"text", writeRoster(roster_)}};
         if (op == "comparisonFight")
             return comparisonFight(request);
         if (op == "comparison")
             return webComparison(request);
-        if (op == "roster")
-            return rosterTable();
         if (op == "tableFrame")
             return tableFrame(request);
         if (op == "fightFileName")
             return {{"name", proposedFightFileName(desk_.fighterNames(),
                                                    request.at("date").get<std::string>())}};
-        if (op == "importRoster" || op == "requestRenameFighter" || op == "renameKeptFighter" ||
-            op == "requestForgetFighter" ||
-            (op == "answer" && request.at("question") == "forgetKeptFighter"))
-            return changeRoster(request, op);
         return event(request, op);
     } catch (const std::bad_alloc&) {
         return {{"error", "out of memory"}};
@@ -235,13 +223,27 @@ Json WebFight::event(const Json& request, const std::string& op) {
     if (op == "keepFighterNamed")
         return answer(
             desk_.keepFighterNamed(fighterOf(request), request.at("name").get<std::string>()));
-    if (op == "insertFighter") {
-        const KeptFighter* kept = roster_.find(request.at("name").get<std::string>());
-        if (kept == nullptr)
-            throw BadRequest("no such fighter in the roster");
-        const KeptFighter fighter = *kept;
-        return answer(desk_.insertFighter(fighterOf(request), fighter));
+    if (op == "insertFighter")
+        return answer(
+            desk_.insertFighter(fighterOf(request), request.at("name").get<std::string>()));
+    if (op == "rosterFileRead") {
+        const Json& text = request.at("text");
+        return answer(desk_.rosterFileRead(
+            text.is_null() ? std::nullopt
+                           : std::optional<std::string_view>(text.get_ref<const std::string&>())));
     }
+    if (op == "requestRenameFighter")
+        return answer(desk_.requestRename(request.at("name").get<std::string>()));
+    if (op == "renameKeptFighter")
+        return answer(desk_.renameKeptFighter(request.at("from").get<std::string>(),
+                                              request.at("to").get<std::string>()));
+    if (op == "requestForgetFighter")
+        return answer(desk_.requestForget(request.at("name").get<std::string>()));
+    if (op == "importRoster")
+        return answer(desk_.importRoster(request.at("name").get<std::string>(),
+                                         request.at("text").get_ref<const std::string&>()));
+    if (op == "exportRosterChosen")
+        return answer(desk_.exportRosterChosen(request.at("name").get<std::string>()));
     if (op == "chooseWeapon") {
         const Json& mode = request.value("mode", Json(nullptr));
         return answer(desk_.chooseWeapon(
@@ -252,111 +254,7 @@ Json WebFight::event(const Json& request, const std::string& op) {
 }
 
 Json WebFight::answer(const Effects& effects) {
-    Json json = toJson(effects);
-    // The page keeps the roster as the window's roster file, in the browser's storage.
-    for (std::size_t i = 0; i < effects.size(); ++i) {
-        if (const auto* keep = std::get_if<KeepInRoster>(&effects[i])) {
-            roster_.keep(keep->fighter);
-            desk_.setRoster(roster_);
-            json[i] = {{"kind", "writeRoster"}, {"text", writeRoster(roster_)}};
-        }
-    }
-    return {{"view", toJson(desk_.view())}, {"effects", std::move(json)}};
-}
-
-Json WebFight::setRoster(const Json& request) {
-    auto read = readRoster(request.at("text").get_ref<const std::string&>());
-    if (const auto* error = std::get_if<RosterError>(&read))
-        return {{"ok", false},
-                {"effects", Json::array({{{"kind", "box"},
-                                          {"caption", kErrorCaption},
-                                          {"text", error->message},
-                                          {"buttons", "okCancel"},
-                                          {"icon", "none"}}})}};
-    roster_ = std::get<Roster>(std::move(read));
-    desk_.setRoster(roster_);
-    Json names = Json::array();
-    for (const KeptFighter& fighter : roster_.fighters())
-        names.push_back(fighter.name);
-    return {{"ok", true}, {"names", std::move(names)}};
-}
-
-Json WebFight::rosterTable() const {
-    Json rows = Json::array();
-    for (const KeptFighter& fighter : roster_.fighters())
-        rows.push_back(rosterRow(fighter));
-    return {{"headings", kRosterHeadings}, {"rows", std::move(rows)}};
-}
-
-// The roster's own changes in the list: import, rename and forget, each with the window's
-// questions and refusals. They change the roster only, never the fight.
-Json WebFight::changeRoster(const Json& request, const std::string& op) {
-    const auto box = [](std::string text, const char* question = nullptr) {
-        Json json{{"kind", "box"},
-                  {"caption", question != nullptr ? kRosterCaption : kErrorCaption},
-                  {"text", std::move(text)},
-                  {"buttons", question != nullptr ? "yesNo" : "okCancel"},
-                  {"icon", "none"}};
-        if (question != nullptr)
-            json["question"] = question;
-        return json;
-    };
-    const auto quoted = [](std::string_view name) { return "„" + std::string(name) + "“"; };
-    Json effects = Json::array();
-    bool changed = false;
-    if (op == "importRoster") {
-        auto read = readRoster(request.at("text").get_ref<const std::string&>());
-        if (const auto* error = std::get_if<RosterError>(&read)) {
-            effects.push_back(box(error->message));
-        } else {
-            // The file's fighters join the list; one of a name already kept replaces it.
-            for (const KeptFighter& fighter : std::get<Roster>(read).fighters())
-                roster_.keep(fighter);
-            changed = !std::get<Roster>(read).empty();
-        }
-    } else if (op == "requestRenameFighter" || op == "renameKeptFighter") {
-        const std::string from =
-            request.at(op == "renameKeptFighter" ? "from" : "name").get<std::string>();
-        const std::string typed = request.value("to", from);
-        const auto askAgain = [&] {
-            effects.push_back({{"kind", "askNewName"},
-                               {"from", from},
-                               {"title", quoted(from) + " umbenennen"},
-                               {"initial", typed}});
-        };
-        if (roster_.find(from) == nullptr) {
-            // Gone meanwhile: nothing to rename.
-        } else if (op == "requestRenameFighter") {
-            askAgain();
-        } else if (auto clean = cleanFighterName(typed);
-                   const auto* error = std::get_if<RosterError>(&clean)) {
-            effects.push_back(box(error->message));
-            askAgain();
-        } else if (const std::string& to = std::get<std::string>(clean); to != from) {
-            if (roster_.find(to) != nullptr) {
-                effects.push_back(box(quoted(to) + " heißt schon ein anderer Kämpfer."));
-                askAgain();
-            } else {
-                changed = roster_.rename(from, to);
-            }
-        }
-    } else if (op == "requestForgetFighter") {
-        const std::string name = request.at("name").get<std::string>();
-        if (roster_.find(name) != nullptr) {
-            forgetting_ = name;
-            effects.push_back(
-                box(quoted(name) + " aus der Kämpferliste löschen?", "forgetKeptFighter"));
-        }
-    } else {
-        const std::string name = std::exchange(forgetting_, {});
-        if (request.at("yes") == true)
-            changed = roster_.remove(name);
-    }
-    if (changed) {
-        desk_.setRoster(roster_);
-        effects.push_back({{"kind", "writeRoster"}, {"text", writeRoster(roster_)}});
-    }
-    return {{"view", toJson(desk_.view())}, {"effects", std::move(effects)}};
+    return {{"view", toJson(desk_.view())}, {"effects", toJson(effects)}};
 }
 
 Json WebFight::log() const {

@@ -9,8 +9,8 @@ namespace kampf {
 
 // The fight desk in JSON, for the web page: each request ({"op": …, …}) is one of the desk's
 // events or questions, and each answer carries the desk's view and effects as JSON. It holds no
-// rule and no order of steps of its own; beside the desk it keeps only the roster, which the page
-// stores in the browser as the window's roster file. See web/core/README.md for the requests.
+// rule, no order of steps and no state of its own: the roster is the desk's, and the page only
+// stores its file's bytes in the browser. See web/core/README.md for the requests.
 class WebFight {
 public:
     // Answers one request with a JSON object. A request that is not understood is answered
@@ -22,18 +22,12 @@ public:
 private:
     nlohmann::json event(const nlohmann::json& request, const std::string& op);
     nlohmann::json answer(const Effects& effects);
-    nlohmann::json setRoster(const nlohmann::json& request);
     nlohmann::json log() const;
     nlohmann::json forecastInput() const;
     nlohmann::json comparisonFight(const nlohmann::json& request) const;
-    nlohmann::json rosterTable() const;
-    nlohmann::json changeRoster(const nlohmann::json& request, const std::string& op);
     nlohmann::json tableFrame(const nlohmann::json& request);
 
     Desk desk_;
-    Roster roster_;
-    // The kept fighter whose deletion waits for "Ja".
-    std::string forgetting_;
     // The frames the viewer has been sent, so that it knows the newest.
     std::uint64_t tableFrames_ = 0;
 };
