@@ -337,6 +337,17 @@ struct Element {
     friend bool operator==(const Element&, const Element&) = default;
 };
 
+// Lexicographic order of two lists (written out: not every standard library the page is built
+// with compares vectors with <=>).
+template <typename T>
+std::strong_ordering compareLists(const std::vector<T>& a, const std::vector<T>& b) {
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (const std::strong_ordering order = a[i] <=> b[i]; order != 0)
+            return order;
+    }
+    return a.size() <=> b.size();
+}
+
 struct SortKey {
     std::vector<Element> elements;
     std::vector<bool> capitals; // per letter: written as a capital
@@ -466,9 +477,9 @@ std::string composedName(std::string_view text) {
 std::strong_ordering compareGerman(std::string_view a, std::string_view b) {
     const SortKey first = sortKey(a);
     const SortKey second = sortKey(b);
-    if (const auto order = first.elements <=> second.elements; order != 0)
+    if (const auto order = compareLists(first.elements, second.elements); order != 0)
         return order;
-    if (const auto order = first.capitals <=> second.capitals; order != 0)
+    if (const auto order = compareLists(first.capitals, second.capitals); order != 0)
         return order;
     return a.compare(b) <=> 0;
 }

@@ -35,7 +35,9 @@ export type Effect =
   | { kind: "recoveryCopy"; keep: boolean }
   | { kind: "askFighterName"; fighter: Fighter; title: string; initial: string }
   | { kind: "askNewName"; from: string; title: string; initial: string }
-  | { kind: "writeRoster"; text: string };
+  | { kind: "writeRoster"; text: string }
+  | { kind: "exportRoster"; name: string; text: string }
+  | { kind: "rosterFileDamaged"; reason: string };
 
 // Everything the page shows of the fight, as the desk answers it.
 export interface View {
@@ -57,6 +59,10 @@ export interface View {
   namesLine: string;
   tableDice: boolean;
   askingTableDice: boolean;
+  // The kept fighters' rows in the desk's order (the catalogue's roster headings, the name
+  // first), and a count of the roster's changes.
+  roster: string[][];
+  rosterRevision: number;
   fightRevision: number;
 }
 
@@ -87,6 +93,7 @@ export interface Catalogue {
     knownLimits: string;
     copyrightCaption: string;
     copyright: string;
+    errorCaption: string;
   };
   forecast: { title: string; chartCaption: string; computing: string };
   fightFileSuffix: string;
@@ -169,11 +176,6 @@ export class Core {
   forecastInput(): object { return this.call({ op: "forecastInput" }); }
   forecast(input: object): ForecastAnswer { return this.call({ op: "forecast", input }); }
   recoveryCopy(): { keep: boolean; text: string; fileName: string } { return this.call({ op: "recoveryCopy" }); }
-  setRoster(text: string): { ok: true; names: string[] } | { ok: false; effects: Effect[] } {
-    return this.call({ op: "setRoster", text });
-  }
-  rosterText(): string { return this.call<{ text: string }>({ op: "rosterText" }).text; }
-  roster(): { headings: string[]; rows: string[][] } { return this.call({ op: "roster" }); }
   fightFileName(date: string): string { return this.call<{ name: string }>({ op: "fightFileName", date }).name; }
   comparisonFight(fighter: Fighter, fromNow: boolean): ComparisonFight {
     return this.call({ op: "comparisonFight", fighter, fromNow });

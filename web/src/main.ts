@@ -4,7 +4,7 @@ import { Answer, Box, Catalogue, Core, Effect, View } from "./core.js";
 import { Boxes, NamePrompt } from "./boxes.js";
 import { Background } from "./background.js";
 import { WeaponComparison } from "./comparison.js";
-import { byId, closable, focusSafely, paragraphs, raise } from "./dom.js";
+import { byId, closable, download, focusSafely, paragraphs, raise } from "./dom.js";
 import { FightFiles } from "./files.js";
 import { Forecast } from "./forecast.js";
 import { FightLog } from "./log.js";
@@ -57,7 +57,7 @@ class Page {
       () => this.viewer.options.forecast, () => { if (this.viewer.options.forecast) this.viewer.post(); });
     this.viewer = new Viewer(core, () => this.forecast.answer);
     this.log = new FightLog(core, catalogue);
-    this.roster = new RosterList(core, catalogue, send);
+    this.roster = new RosterList(catalogue, send);
     this.comparison = new WeaponComparison(core, catalogue, this.background, send);
     this.copies = new RecoveryCopies(core, storage);
     const guide = byId<HTMLDialogElement>("guide");
@@ -113,7 +113,11 @@ class Page {
       }
       case "writeRoster":
         await this.copies.storage?.putRoster(effect.text).catch(() => undefined);
-        this.roster.refresh();
+        break;
+      case "exportRoster": download(effect.text, effect.name, "application/json"); break;
+      case "rosterFileDamaged":
+        // The stored text stays as it was; the list stays as the desk had it.
+        await this.boxes.show(notice(this.catalogue.notices.errorCaption, effect.reason));
         break;
     }
   }
@@ -121,12 +125,7 @@ class Page {
   // The stored roster, then the copy of a closed tab's fight.
   async startUp(): Promise<void> {
     const text = await this.copies.storage?.roster().catch(() => null);
-    if (text !== null && text !== undefined) {
-      const answer = this.core.setRoster(text);
-      // A damaged roster says so; the list stays empty and the stored text as it was.
-      if (!answer.ok) for (const effect of answer.effects) await this.carry(effect);
-      this.roster.refresh();
-    }
+    if (text !== null && text !== undefined) await this.send({ op: "rosterFileRead", text });
     await this.copies.offer((request) => this.send(request));
   }
 
@@ -148,6 +147,7 @@ class Page {
     this.panels.render(view);
     this.modes.render(view);
     this.tableDice.render(view);
+    this.roster.render(view);
     const takeBack = byId("menu-takeBack");
     takeBack.textContent = view.takeBackText;
     takeBack.setAttribute("aria-disabled", String(!view.canTakeBack));

@@ -1,20 +1,20 @@
-// The roster "Kämpferliste": the fighters kept under a name, in the browser's storage as the
-// window's roster file. The menu "Kämpfer" inserts them; the list renames, deletes, exports
-// and imports.
-import { Catalogue, Core, Fighter } from "./core.js";
-import { byId, choosingCell, closable, download, raise, tableHead } from "./dom.js";
+// The roster "Kämpferliste": the desk's kept fighters, whose file the page keeps in the
+// browser's storage. The menu "Kämpfer" inserts them; the list renames, deletes, exports and
+// imports. The rows, their order and every step's questions are the desk's.
+import { Catalogue, Fighter, View } from "./core.js";
+import { byId, choosingCell, closable, raise, tableHead } from "./dom.js";
 
 type Send = (request: { op: string; [key: string]: unknown }) => Promise<void>;
-
-const german = new Intl.Collator("de");
 
 export class RosterList {
   private readonly dialog = byId<HTMLDialogElement>("roster");
   private readonly table = byId<HTMLTableElement>("rosterTable");
   private readonly importInput = byId<HTMLInputElement>("rosterImport");
   private chosen: string | null = null;
+  private rows: string[][] = [];
+  private shownRevision = -1;
 
-  constructor(private readonly core: Core, private readonly catalogue: Catalogue, private readonly send: Send) {
+  constructor(private readonly catalogue: Catalogue, private readonly send: Send) {
     byId("roster-title").textContent = catalogue.roster.caption;
     this.table.setAttribute("aria-label", catalogue.roster.tableName);
     closable(this.dialog);
@@ -24,32 +24,37 @@ export class RosterList {
     byId("rosterDelete").addEventListener("click", () => {
       if (this.chosen !== null) void this.send({ op: "requestForgetFighter", name: this.chosen });
     });
-    byId("rosterExport").addEventListener("click", () => download(this.core.rosterText(), catalogue.roster.exportName, "application/json"));
+    byId("rosterExport").addEventListener("click", () => void this.send({ op: "exportRosterChosen", name: catalogue.roster.exportName }));
     byId("rosterImport-button").addEventListener("click", () => this.importInput.click());
     this.importInput.addEventListener("change", () => void this.imported());
-    this.refresh();
+    this.fill();
   }
 
   private async imported(): Promise<void> {
     const file = this.importInput.files?.[0];
     this.importInput.value = "";
-    if (file !== undefined) await this.send({ op: "importRoster", text: await file.text() });
+    if (file !== undefined) await this.send({ op: "importRoster", name: file.name, text: await file.text() });
   }
 
   show(): void {
-    this.refresh();
     if (!this.dialog.open) this.dialog.show();
     raise(this.dialog);
     (this.table.querySelector<HTMLElement>("input:checked") ?? this.table.querySelector<HTMLElement>("input") ?? byId("rosterImport-button")).focus();
   }
 
-  // The roster changed: the menu's names and the list follow it.
-  refresh(): void {
-    const table = this.core.roster();
-    const rows = [...table.rows].sort((a, b) => german.compare(a[0], b[0]));
+  // The desk's view: the menu's names and the list follow the roster when it changed.
+  render(view: View): void {
+    if (view.rosterRevision === this.shownRevision) return;
+    this.shownRevision = view.rosterRevision;
+    this.rows = view.roster;
+    this.fill();
+  }
+
+  private fill(): void {
+    const rows = this.rows;
     const names = rows.map((row) => row[0]);
     if (this.chosen !== null && !names.includes(this.chosen)) this.chosen = null;
-    this.fillTable(table.headings, rows);
+    this.fillTable(this.catalogue.roster.headings, rows);
     for (const f of [1, 2] as Fighter[]) this.fillInsertMenu(f, names);
     for (const id of ["rosterRename", "rosterDelete"]) byId<HTMLButtonElement>(id).disabled = this.chosen === null;
   }

@@ -160,13 +160,13 @@ for (const viewport of WIDTHS) {
       assert.equal(await table.getByRole("row").count(), 2);
       const { name, bytes } = await downloadText(page, () => list.getByRole("button", { name: "Exportieren…" }).click());
       assert.equal(name, texts.roster.exportName);
-      core.call({ op: "setRoster", text: bytes.toString("utf8") });
-      assert.deepEqual(core.call({ op: "roster" }).rows.map((row) => row[0]), ["Alrik"]);
+      const read = core.call({ op: "rosterFileRead", text: bytes.toString("utf8") });
+      assert.deepEqual(read.view.roster.map((row) => row[0]), ["Alrik"]);
 
       const damaged = bytes.toString("utf8").replace('"Alrik"', '""');
       const [chooser] = await Promise.all([page.waitForEvent("filechooser"), list.getByRole("button", { name: "Importieren…" }).click()]);
       await chooser.setFiles({ name: "liste.json", mimeType: "application/json", buffer: Buffer.from(damaged) });
-      const [refusal] = core.call({ op: "importRoster", text: damaged }).effects;
+      const [refusal] = core.call({ op: "importRoster", name: "liste.json", text: damaged }).effects;
       await page.getByRole("alertdialog", { name: refusal.caption }).waitFor();
       assert.equal(await alertBox(page).locator("#alert-text").textContent(), refusal.text);
       await closeBox(page);
