@@ -108,7 +108,9 @@ RosterWindow& RosterMenu::listWindow() {
 }
 
 bool RosterMenu::followFile(Box box) {
-    const RosterStore::Reading reading = store_.read();
+    // A step on a file that must not be overwritten reads it again, so the box says why once
+    // more, or the file has become readable; a menu opening only follows changes.
+    const RosterStore::Reading reading = store_.read(box == Box::Now && !store_.mayWrite());
     box_ = box;
     switch (reading.kind) {
     case RosterStore::Reading::Kind::Unchanged:

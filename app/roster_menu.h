@@ -65,7 +65,8 @@ public:
     bool importRoster();
 
     // Reads the roster file when another program changed it (or it was never read) and hands
-    // its bytes to the desk. False when the file cannot be read, after a box saying so.
+    // its bytes to the desk. False when the file must not be written, after a box saying why:
+    // at once for a step, or once the menu that asked has closed (Later).
     enum class Box { Now, Later };
     bool followFile(Box box = Box::Now);
 

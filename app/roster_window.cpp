@@ -6,6 +6,7 @@
 #include "roster/roster.h"
 #include "shell/dialog_texts.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -85,6 +86,12 @@ void RosterWindow::follow(const RosterRows& rows) {
     if (!choose(chosen))
         table_->clearSelection();
     chosenChanged();
+}
+
+void RosterWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        runHandler([this] { roster_.followFile(RosterMenu::Box::Later); });
 }
 
 QString RosterWindow::chosenName() const {

@@ -39,6 +39,10 @@ public:
     // Shows the desk's rows; the chosen fighter stays chosen.
     void follow(const RosterRows& rows);
 
+protected:
+    // Brought to the front, the list shows what the roster file holds now.
+    void changeEvent(QEvent* event) override;
+
 private:
     void chosenChanged();
 

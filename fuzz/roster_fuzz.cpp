@@ -1,7 +1,10 @@
 // Reads arbitrary bytes as a roster file. The reader must never crash, and a roster it accepts
 // must write back to a text that reads as the same roster and writes the same text again.
-// Every name it accepts is clean: trimming it again changes nothing.
+// Every name it accepts is clean: trimming it again changes nothing. Composing a text twice
+// changes nothing more than once, and the German order of its two halves is a strict order:
+// each half equals itself, and swapping them turns the order round.
 
+#include "roster/names.h"
 #include "roster/roster.h"
 
 #include <cstdint>
@@ -28,6 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto again = cleanFighterName(*clean);
         check(std::holds_alternative<std::string>(again) && std::get<std::string>(again) == *clean);
     }
+    if (decodeUtf8(text)) {
+        const std::string composed = composedName(text);
+        check(decodeUtf8(composed).has_value() && composedName(composed) == composed);
+    }
+    const std::string_view first = text.substr(0, size / 2);
+    const std::string_view second = text.substr(size / 2);
+    check(compareGerman(first, first) == 0);
+    const auto order = compareGerman(first, second);
+    check((order < 0) == (compareGerman(second, first) > 0));
+    check((order == 0) == (first == second));
     const auto read = readRoster(text);
     const auto* roster = std::get_if<Roster>(&read);
     if (roster == nullptr)
