@@ -1,6 +1,6 @@
 #include "app/roster_menu.h"
 
-#include "app/recovery_copy.h"
+#include "app/file_writing.h"
 #include "app/roster_window.h"
 #include "app/tform1.h"
 #include "platform/application.h"

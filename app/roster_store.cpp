@@ -1,6 +1,6 @@
 #include "app/roster_store.h"
 
-#include "app/recovery_copy.h"
+#include "app/file_writing.h"
 #include "shell/roster_texts.h"
 
 #include <QDir>

@@ -6,6 +6,7 @@
 #include "app/fight_log_window.h"
 #include "app/fight_menu.h"
 #include "app/file_writing.h"
+#include "app/roster_menu.h"
 #include "app/roster_store.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/message_box_recorder.h"
@@ -143,16 +144,18 @@ TEST_F(FullDiskTest, TheLogAndTheRosterOnAFullDiskSayWhyAndKeepTheirOldFiles) {
     FightLogWindow& log = program().fightMenu().log();
     ASSERT_TRUE(log.saveTo(csv));
     const QByteArray csvBefore = contents(csv);
+    // The roster exported to the full disk, as "Exportieren…" writes it.
     const QString roster = disk_.filePath("liste.json");
-    Roster kept;
-    ASSERT_TRUE(RosterStore::writeFile(roster, kept));
+    RosterMenu& menu = program().rosterMenu();
+    menu.setFileAsker([&roster](RosterMenu::FilePurpose) { return roster; });
+    ASSERT_TRUE(menu.exportRoster());
     const QByteArray rosterBefore = contents(roster);
     click("Button1");
     recorder_.boxes.clear();
 
     fillDisk();
     EXPECT_FALSE(log.saveTo(csv));
-    EXPECT_FALSE(RosterStore::writeFile(roster, kept));
+    EXPECT_FALSE(menu.exportRoster());
     ASSERT_GE(recorder_.boxes.size(), 2U);
     const auto& boxes = recorder_.boxes;
     EXPECT_EQ(boxes[boxes.size() - 2].text, "Der Kampfverlauf konnte nicht in „" +
