@@ -14,12 +14,13 @@ stop_display() {
 trap stop_display EXIT
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $fd_file ]] && break; sleep 0.05; done
+# Both servers take their time on a busy machine: wait up to 30 s for each.
+for _ in $(seq 600); do [[ -s $fd_file ]] && break; sleep 0.05; done
 export DISPLAY=:$(head -n1 "$fd_file")
 openbox >/dev/null 2>&1 &
 wm_pid=$!
 wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-for _ in $(seq 200); do wm_up && break; sleep 0.05; done
+for _ in $(seq 600); do wm_up && break; sleep 0.05; done
 if ! wm_up; then
     echo "openbox did not come up on $DISPLAY" >&2
     exit 1

@@ -84,9 +84,12 @@ protected:
         list->setCurrentRow(row);
         ASSERT_EQ(list->selectedItems().size(), 1);
         clickOnScreen(window.findChild<QPushButton*>(fighter == 1 ? "Button2" : "Button5"));
-        QTRY_VERIFY_WITH_TIMEOUT(program_.Form(formNumber).isVisible(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(program_.Form(formNumber).isVisible(), 10000);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&program_.Form(formNumber)));
-        QTest::qWait(300); // the window manager stacks it
+        // The window manager stacks it in its own time, later on a busy machine.
+        const WId dialog = program_.Form(formNumber).winId();
+        QTRY_VERIFY_WITH_TIMEOUT(stackingOrder().contains(dialog), 10000);
+        QTest::qWait(100);
     }
 
     Program program_;
@@ -96,13 +99,13 @@ TEST_F(WindowManagerCheck, DialogsStayAboveTheMainWindowAndTheRestoredFrameStand
     program_.start();
     TForm1& window = program_.Form1();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY_WITH_TIMEOUT(window.isMaximized(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.isMaximized(), 10000);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     takeOver(1, 12, 3); // "Lanze"
     AttackModeDialog& lanze = program_.Form(3);
     clickOnScreen(lanze.findChild<QRadioButton*>("RadioButton2")); // "Sturmangriff (2W6+2)"
-    QTRY_VERIFY_WITH_TIMEOUT(lanze.findChild<QRadioButton*>("RadioButton2")->isChecked(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(lanze.findChild<QRadioButton*>("RadioButton2")->isChecked(), 10000);
     takeOver(2, 20, 17); // "Glefe"
     AttackModeDialog& glefe = program_.Form(17);
 
@@ -116,16 +119,21 @@ TEST_F(WindowManagerCheck, DialogsStayAboveTheMainWindowAndTheRestoredFrameStand
     }
 
     clickOnScreen(lanze.findChild<QPushButton*>("Button1"));
-    QTRY_COMPARE_WITH_TIMEOUT(window.damageLabel(1)->text(), QString("2W6+2"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.damageLabel(1)->text(), QString("2W6+2"), 10000);
     EXPECT_FALSE(lanze.isVisible());
     EXPECT_TRUE(glefe.isVisible());
 
     runTool("wmctrl", {"-i", "-r", QString::number(window.winId()), "-b",
                        "remove,maximized_vert,maximized_horz"});
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isMaximized(), 3000);
-    QTest::qWait(500); // the window manager frames the restored window
-    EXPECT_EQ(framePosition(window), QPoint(TForm1::kRestoredLeft, TForm1::kRestoredTop));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isMaximized(), 10000);
+    // The window manager resizes and frames the restored window in its own time, later on a
+    // busy machine: wait for each, then hold it.
+    QTRY_COMPARE_WITH_TIMEOUT(window.centralWidget()->size(), QSize(1020, 681), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(framePosition(window),
+                              QPoint(TForm1::kRestoredLeft, TForm1::kRestoredTop), 10000);
+    QTest::qWait(200);
     EXPECT_EQ(window.centralWidget()->size(), QSize(1020, 681));
+    EXPECT_EQ(framePosition(window), QPoint(TForm1::kRestoredLeft, TForm1::kRestoredTop));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
     EXPECT_TRUE(glefe.isVisible());
 }
