@@ -83,6 +83,31 @@ TEST(WebFight, ASavedFightOpensElsewhereAndPlaysOnWithTheSameRound) {
     EXPECT_EQ(second.handle({{"op", "log"}})["csv"], first.handle({{"op", "log"}})["csv"]);
 }
 
+TEST(WebFight, AnOpenLogIsSentOnlyTheRowsThatChanged) {
+    WebFight fight;
+    takeOver(fight, 1, panel(kDefaults, 2, 3));
+    takeOver(fight, 2, panel(kDefaults, 2, 3));
+    for (int i = 0; i < 3; ++i)
+        fight.handle({{"op", "playRound"}});
+    const Json fresh = fight.handle({{"op", "logRows"}, {"fresh", true}});
+    EXPECT_EQ(fresh["keep"], 0);
+    EXPECT_EQ(fresh["rows"], fight.handle({{"op", "log"}})["rows"]);
+    EXPECT_EQ(fresh["headings"], fight.handle({{"op", "log"}})["headings"]);
+
+    // A round taken back and another played: the log keeps its first two rows.
+    fight.handle({{"op", "takeBack"}});
+    fight.handle({{"op", "newDiceSequence"}, {"seed", "99"}});
+    fight.handle({{"op", "playRound"}});
+    const Json changed = fight.handle({{"op", "logRows"}});
+    EXPECT_EQ(changed["keep"], 2);
+    EXPECT_FALSE(changed.contains("headings"));
+    EXPECT_EQ(changed["rows"], Json::array({fight.handle({{"op", "log"}})["rows"][2]}));
+    EXPECT_EQ(fight.handle({{"op", "logRows"}})["rows"], Json::array());
+
+    fight.handle({{"op", "newFight"}});
+    EXPECT_EQ(fight.handle({{"op", "logRows"}}), Json({{"keep", 0}, {"rows", Json::array()}}));
+}
+
 TEST(WebFight, TheRosterIsKeptAsTheWindowsRosterFile) {
     WebFight fight;
     fight.handle({{"op", "editPanel"}, {"fighter", 1}, {"panel", panel(kDefaults, 2, 3)}});

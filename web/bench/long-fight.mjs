@@ -1,6 +1,7 @@
 // Figures of a long fight in the page (measured, not pass/fail): node web/bench/long-fight.mjs
 //   - opening a file of 100,000 rounds (LP 2,000,000,000 each side): from the file chooser's
-//     answer until the fight is painted;
+//     answer until the fight is painted, nine times, each in a fresh page;
+//   - the first click on "Eine Runde generieren" after each opening, until the next frame;
 //   - a click on "Eine Runde generieren" at round 100,000 until the next frame, and the click's
 //     own work; the recovery copy is written after that frame.
 import { longFight, openPage, startBrowser, startServer } from "../test/harness.mjs";
@@ -17,8 +18,10 @@ const { server, url } = await startServer();
 const browser = await startBrowser();
 try {
   const opening = [];
+  const firstClick = [];
+  const firstOwn = [];
   let page;
-  for (let i = 0; i < 5; ++i) {
+  for (let i = 0; i < 9; ++i) {
     ({ page } = await openPage(await browser.newContext(), url));
     opening.push(await page.evaluate(async (fightText) => {
       const input = document.getElementById("openFile");
@@ -31,8 +34,22 @@ try {
       await new Promise((resolve) => requestAnimationFrame(() => resolve()));
       return performance.now() - start;
     }, text));
+    // The first click after opening, to the next frame, and its own work.
+    const first = await page.evaluate(async () => {
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      const button = document.getElementById("round");
+      const start = performance.now();
+      button.click();
+      const own = performance.now() - start;
+      await new Promise((resolve) => requestAnimationFrame(() => resolve()));
+      return { own, frame: performance.now() - start };
+    });
+    firstClick.push(first.frame);
+    firstOwn.push(first.own);
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)));
   }
   console.log(`opening it: median ${ms(median(opening))} of ${opening.length} (${opening.map(ms).join(", ")}); budget 1 s`);
+  console.log(`the first click after opening, to the next frame: median ${ms(median(firstClick))} of ${firstClick.length} (${firstClick.map(ms).join(", ")}); its own work: median ${ms(median(firstOwn))}; budget 16 ms`);
 
   const { times, handler, frame } = await page.evaluate(async () => {
     const button = document.getElementById("round");

@@ -127,6 +127,8 @@ Json WebFight::handle(const Json& request) {
             return answer({});
         if (op == "log")
             return log();
+        if (op == "logRows")
+            return logRows(request.value("fresh", false));
         if (op == "forecastInput")
             return forecastInput();
         if (op == "recoveryCopy") {
@@ -266,6 +268,23 @@ Json WebFight::log() const {
             {"rows", std::move(rows)},
             {"csv", logCsv(rounds)},
             {"tabSeparated", logTabSeparated(rounds)}};
+}
+
+// The rows of an open log that changed since it was last filled: the rows it keeps, and the
+// rows that follow them. A log filled afresh keeps none and gets its headings too.
+Json WebFight::logRows(bool fresh) {
+    const FightHistory& rounds = desk_.history();
+    if (fresh)
+        logShown_.clear();
+    const std::size_t keep = logShown_.sharedRounds(rounds);
+    Json rows = Json::array();
+    for (FightHistory::Iterator it(&rounds, keep); it != rounds.end(); ++it)
+        rows.push_back(logRow(*it));
+    logShown_ = rounds;
+    Json answer = {{"keep", keep}, {"rows", std::move(rows)}};
+    if (fresh)
+        answer["headings"] = logHeadings();
+    return answer;
 }
 
 // The viewer's frame: the fight as it stands, filtered by the options the page's menu sets.

@@ -23,11 +23,14 @@ private:
     nlohmann::json event(const nlohmann::json& request, const std::string& op);
     nlohmann::json answer(const Effects& effects);
     nlohmann::json log() const;
+    nlohmann::json logRows(bool fresh);
     nlohmann::json forecastInput() const;
     nlohmann::json comparisonFight(const nlohmann::json& request) const;
     nlohmann::json tableFrame(const nlohmann::json& request);
 
     Desk desk_;
+    // The rounds whose rows the page's open log shows: it is sent only the rows that changed.
+    FightHistory logShown_;
     // The frames the viewer has been sent, so that it knows the newest.
     std::uint64_t tableFrames_ = 0;
 };

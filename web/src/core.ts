@@ -107,6 +107,13 @@ export interface Catalogue {
   logNotCopied: string;
 }
 
+// What changed in an open log: it keeps its first `keep` rows, and `rows` follow them.
+export interface LogRows {
+  keep: number;
+  rows: string[][];
+  headings?: string[];
+}
+
 export interface Log {
   headings: string[];
   rows: string[][];
@@ -173,6 +180,7 @@ export class Core {
   // beyond its limit is enough to tell.
   fileReadLimit(): number { return this.module.kampfFileSizeLimit() + 1; }
   log(): Log { return this.call({ op: "log" }); }
+  logRows(fresh: boolean): LogRows { return this.call({ op: "logRows", fresh }); }
   forecastInput(): object { return this.call({ op: "forecastInput" }); }
   forecast(input: object): ForecastAnswer { return this.call({ op: "forecast", input }); }
   recoveryCopy(): { keep: boolean; text: string; fileName: string } { return this.call({ op: "recoveryCopy" }); }

@@ -12,7 +12,7 @@ export class FightLog {
   }
 
   show(): void {
-    this.fill();
+    this.fill(true);
     if (!this.dialog.open) this.dialog.show();
     raise(this.dialog);
     byId("logCopy").focus();
@@ -20,12 +20,24 @@ export class FightLog {
 
   // The fight changed: an open log follows it.
   refresh(): void {
-    if (this.dialog.open) this.fill();
+    if (this.dialog.open) this.fill(false);
   }
 
-  private fill(): void {
-    const log = this.core.log();
-    fillTable(byId<HTMLTableElement>("logTable"), log.headings, log.rows);
+  // Only the rows that changed: a long fight's log is thousands of rows.
+  private fill(fresh: boolean): void {
+    const table = byId<HTMLTableElement>("logTable");
+    const body = table.tBodies[0];
+    const change = this.core.logRows(fresh || body === undefined);
+    if (change.headings !== undefined || body === undefined) {
+      fillTable(table, change.headings ?? [], change.rows);
+    } else {
+      if (change.keep === 0) body.replaceChildren();
+      while (body.rows.length > change.keep) body.deleteRow(-1);
+      for (const row of change.rows) {
+        const tr = body.insertRow();
+        for (const cell of row) tr.insertCell().textContent = cell;
+      }
+    }
     byId("logStatus").textContent = "";
     const wrap = byId("logTableWrap");
     wrap.scrollTop = wrap.scrollHeight;

@@ -269,9 +269,17 @@ describe("the page in Chromium", () => {
     const { name, bytes } = await downloadText(page, () => log.getByRole("button", { name: "Speichern…" }).click());
     assert.match(name, /\.csv$/);
     assert.deepEqual(bytes, Buffer.from(core.call({ op: "log" }).csv, "utf8"));
-    // The page is still usable with the log open, and the log follows the fight.
+    // The page is still usable with the log open, and the log follows the fight, a round taken
+    // back included, row for row as the core has them.
     await rounds(page, 1);
     assert.equal(await log.locator("tbody tr").count(), 5);
+    await menu(page, "Kampf", "Letzte Runde zurücknehmen");
+    assert.equal(await log.locator("tbody tr").count(), 4);
+    await rounds(page, 2);
+    for (let i = 0; i < 2; ++i) core.call({ op: "playRound" });
+    const shown = await log.locator("tbody tr").evaluateAll((rows) =>
+      rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
+    assert.deepEqual(shown, core.call({ op: "log" }).rows);
     assert.deepEqual(errors, []);
   });
 
