@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace kampf {
 namespace {
 
+// Every character of the table lies below U+10000.
 struct Composition {
-    char32_t letter;
-    char32_t mark;
-    char32_t composed;
+    std::uint16_t letter;
+    std::uint16_t mark;
+    std::uint16_t composed;
 };
 
 // Generated from Unicode 14's data: every canonical composition of a Latin letter (U+0000 to
@@ -204,39 +206,47 @@ std::uint8_t markClass(char32_t c) {
 }
 
 const Composition* composition(char32_t letter, char32_t mark) {
+    const auto key = (std::uint32_t{letter} << 16U) | mark;
     const auto found =
-        std::lower_bound(kCompositions.begin(), kCompositions.end(), std::pair{letter, mark},
-                         [](const Composition& entry, const std::pair<char32_t, char32_t>& key) {
-                             return std::pair{entry.letter, entry.mark} < key;
+        std::lower_bound(kCompositions.begin(), kCompositions.end(), key,
+                         [](const Composition& entry, std::uint32_t wanted) {
+                             return ((std::uint32_t{entry.letter} << 16U) | entry.mark) < wanted;
                          });
     return found != kCompositions.end() && found->letter == letter && found->mark == mark ? &*found
                                                                                           : nullptr;
 }
 
-// The table sorted by the composed character, for taking one apart.
-const std::vector<Composition>& byComposed() {
-    static const std::vector<Composition> sorted = [] {
-        std::vector<Composition> entries(kCompositions.begin(), kCompositions.end());
-        std::sort(entries.begin(), entries.end(), [](const Composition& a, const Composition& b) {
-            return a.composed < b.composed;
-        });
-        return entries;
+// The table's positions ordered by the composed character, for taking one apart; sorted once,
+// by insertion, which needs no sorting code of its own in the page's module.
+const std::array<std::uint16_t, kCompositions.size()>& byComposed() {
+    static const auto sorted = [] {
+        std::array<std::uint16_t, kCompositions.size()> order{};
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            std::size_t at = i;
+            while (at > 0 && kCompositions[order[at - 1]].composed > kCompositions[i].composed) {
+                order[at] = order[at - 1];
+                --at;
+            }
+            order[at] = static_cast<std::uint16_t>(i);
+        }
+        return order;
     }();
     return sorted;
 }
 
 // Appends `c` taken apart into its letter and marks, as far as the table goes.
 void decompose(char32_t c, std::u32string& out) {
-    const std::vector<Composition>& entries = byComposed();
-    const auto found = std::lower_bound(
-        entries.begin(), entries.end(), c,
-        [](const Composition& entry, char32_t key) { return entry.composed < key; });
-    if (found == entries.end() || found->composed != c) {
+    const auto& order = byComposed();
+    const auto found =
+        std::lower_bound(order.begin(), order.end(), c, [](std::uint16_t entry, char32_t key) {
+            return kCompositions[entry].composed < key;
+        });
+    if (found == order.end() || kCompositions[*found].composed != c) {
         out.push_back(c);
         return;
     }
-    decompose(found->letter, out);
-    out.push_back(found->mark);
+    decompose(kCompositions[*found].letter, out);
+    out.push_back(kCompositions[*found].mark);
 }
 
 // The text taken apart, its marks in canonical order (NFD, for the table's characters).
@@ -254,9 +264,10 @@ std::u32string decomposed(std::u32string_view points) {
         std::size_t end = i;
         while (end < out.size() && markClass(out[end]) != 0)
             ++end;
-        std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(i),
-                         out.begin() + static_cast<std::ptrdiff_t>(end),
-                         [](char32_t a, char32_t b) { return markClass(a) < markClass(b); });
+        // A run is a few marks: sorted by insertion, stable as the order needs.
+        for (std::size_t k = i + 1; k < end; ++k)
+            for (std::size_t at = k; at > i && markClass(out[at - 1]) > markClass(out[at]); --at)
+                std::swap(out[at - 1], out[at]);
         i = end;
     }
     return out;
@@ -325,43 +336,41 @@ bool isLetter(char32_t c) {
 // One element of the order: spaces and punctuation first, then numbers, then letters.
 struct Element {
     enum Kind : std::uint8_t { Other, Number, Letter } kind = Other;
-    std::u32string text; // a number's digits without leading zeros; a letter spelled small
-
-    friend std::strong_ordering operator<=>(const Element& a, const Element& b) {
-        if (a.kind != b.kind)
-            return a.kind <=> b.kind;
-        if (a.kind == Number && a.text.size() != b.text.size())
-            return a.text.size() <=> b.text.size();
-        return a.text.compare(b.text) <=> 0;
-    }
-    friend bool operator==(const Element&, const Element&) = default;
+    char32_t point = 0; // a letter spelled small, or the character itself
+    // A number: its digits in the key's text, without leading zeros.
+    std::size_t first = 0;
+    std::size_t length = 0;
 };
 
-// Lexicographic order of two lists (written out: not every standard library the page is built
-// with compares vectors with <=>).
-template <typename T>
-std::strong_ordering compareLists(const std::vector<T>& a, const std::vector<T>& b) {
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        if (const std::strong_ordering order = a[i] <=> b[i]; order != 0)
-            return order;
-    }
-    return a.size() <=> b.size();
-}
-
 struct SortKey {
+    std::u32string text; // taken apart, so that "ä" is "a" and its mark
     std::vector<Element> elements;
     std::vector<bool> capitals; // per letter: written as a capital
 };
+
+std::strong_ordering compareElements(const SortKey& a, const Element& x, const SortKey& b,
+                                     const Element& y) {
+    if (x.kind != y.kind)
+        return x.kind <=> y.kind;
+    if (x.kind != Element::Number)
+        return x.point <=> y.point;
+    if (x.length != y.length)
+        return x.length <=> y.length;
+    return std::u32string_view(a.text)
+               .substr(x.first, x.length)
+               .compare(std::u32string_view(b.text).substr(y.first, y.length)) <=> 0;
+}
 
 SortKey sortKey(std::string_view name) {
     SortKey key;
     const std::optional<std::u32string> points = decodeUtf8(name);
     if (!points)
         return key;
-    const std::u32string text = decomposed(*points);
+    key.text = decomposed(*points);
+    const std::u32string& text = key.text;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char32_t c = text[i];
-        if (markClass(c) != 0 || (c >= kFirstMark && c <= kLastMark))
+        if (c >= kFirstMark && c <= kLastMark)
             continue; // "ä" is "a"
         if (isDigit(c)) {
             std::size_t end = i;
@@ -370,12 +379,12 @@ SortKey sortKey(std::string_view name) {
             std::size_t first = i;
             while (first + 1 < end && text[first] == U'0')
                 ++first;
-            key.elements.push_back({Element::Number, text.substr(first, end - first)});
+            key.elements.push_back({Element::Number, 0, first, end - first});
             i = end - 1;
             continue;
         }
         if (!isLetter(c)) {
-            key.elements.push_back({Element::Other, std::u32string(1, c)});
+            key.elements.push_back({Element::Other, c, 0, 0});
             continue;
         }
         const bool capital = isCapital(c);
@@ -383,13 +392,13 @@ SortKey sortKey(std::string_view name) {
                                           [c](const Spelling& s) { return s.letter == c; });
         if (spelled != kSpellings.end()) {
             for (const char32_t letter : spelled->as) {
-                key.elements.push_back({Element::Letter, std::u32string(1, letter)});
+                key.elements.push_back({Element::Letter, letter, 0, 0});
                 key.capitals.push_back(capital);
             }
             continue;
         }
         const char32_t small = c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c;
-        key.elements.push_back({Element::Letter, std::u32string(1, small)});
+        key.elements.push_back({Element::Letter, small, 0, 0});
         key.capitals.push_back(capital);
     }
     return key;
@@ -477,10 +486,18 @@ std::string composedName(std::string_view text) {
 std::strong_ordering compareGerman(std::string_view a, std::string_view b) {
     const SortKey first = sortKey(a);
     const SortKey second = sortKey(b);
-    if (const auto order = compareLists(first.elements, second.elements); order != 0)
-        return order;
-    if (const auto order = compareLists(first.capitals, second.capitals); order != 0)
-        return order;
+    const std::size_t shared = std::min(first.elements.size(), second.elements.size());
+    for (std::size_t i = 0; i < shared; ++i) {
+        const auto order = compareElements(first, first.elements[i], second, second.elements[i]);
+        if (order != 0)
+            return order;
+    }
+    if (first.elements.size() != second.elements.size())
+        return first.elements.size() <=> second.elements.size();
+    const std::size_t letters = std::min(first.capitals.size(), second.capitals.size());
+    for (std::size_t i = 0; i < letters; ++i)
+        if (first.capitals[i] != second.capitals[i])
+            return first.capitals[i] <=> second.capitals[i];
     return a.compare(b) <=> 0;
 }
 
