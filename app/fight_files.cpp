@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -20,10 +21,12 @@
 #include <QLabel>
 #include <QLockFile>
 #include <QMenu>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <string_view>
 
@@ -70,6 +73,19 @@ QByteArray readCapped(QFile& file) {
     return file.read(std::min<qint64>(size, kMaxFightFileSize) + 1);
 }
 
+// The local files a drag carries, or nothing when it carries anything else.
+QStringList draggedFiles(const QMimeData* data) {
+    QStringList files;
+    if (data == nullptr || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        files << url.toLocalFile();
+    }
+    return files;
+}
+
 QSettings settings() {
     return QSettings(QStringLiteral("kampfgenerator"), QStringLiteral("kampfgenerator"));
 }
@@ -89,9 +105,37 @@ FightFiles::FightFiles(TForm1& window)
     fileLine_->setAccessibleName(QStringLiteral("Kampfdatei"));
     addMenuItems();
     showRecent();
+    // A field takes a dragged text for itself: the application's filter sees a file first.
+    window.setAcceptDrops(true);
+    qApp->installEventFilter(this);
 }
 
 FightFiles::~FightFiles() = default;
+
+bool FightFiles::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return QObject::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QStringList files = draggedFiles(drop->mimeData());
+    if (widget == nullptr || widget->window() != &window_ || files.isEmpty())
+        return QObject::eventFilter(watched, event);
+    // Files are never a field's text; of several none is opened.
+    if (files.size() != 1) {
+        drop->ignore();
+        return true;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    // Opened once the drop is over: the sender of the drag waits for its end, and a box may
+    // follow.
+    if (type == QEvent::Drop)
+        QMetaObject::invokeMethod(
+            this, [this, path = files.front()] { runHandler([this, &path] { open(path); }); },
+            Qt::QueuedConnection);
+    return true;
+}
 
 void FightFiles::addMenuItems() {
     auto* menu = window_.findChild<QMenu*>(QStringLiteral("Datei1"));

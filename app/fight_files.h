@@ -91,6 +91,11 @@ public:
     // Shows the desk's view: the file name line.
     void render(const DeskView& view);
 
+protected:
+    // One local file dragged onto the main window, wherever it lands (a field too), is opened
+    // as "Kampf öffnen…" opens the file chosen in its dialog.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // How a file comes into the window: as a step of the fight that can be taken back, or as
     // the fight the program starts with.

@@ -26,6 +26,7 @@ packages=(
     emscripten            # the web edition's rules core as WebAssembly (web/core/build.sh)
     nodejs node-acorn     # runs the core's parity test; emcc's optimizer needs acorn
     chromium              # the web edition's end-to-end tests, driven through its executable path
+    librsvg2-bin          # rsvg-convert draws the page's PNG icons from the program's SVG
 )
 # Debian's npm is a package of its own; a Node that brings its own npm needs none.
 if ! command -v npm >/dev/null 2>&1; then

@@ -12,9 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <ostream>
 #include <vector>
 
@@ -404,6 +406,54 @@ TEST_F(FightFileTest, TheKeptFightersAreNamedInTheWindowInTheProposedNameAndInTh
     EXPECT_EQ(names->text(), "");
     ASSERT_TRUE(program().fightFiles().open(path("grimbold.kampf")));
     EXPECT_EQ(names->text(), line);
+}
+
+// Drags `files` onto `target` and drops them there, as a file manager does; returns whether the
+// window took the drag.
+bool dropFiles(QWidget* target, const QStringList& files) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& file : files)
+        urls << QUrl::fromLocalFile(file);
+    data.setUrls(urls);
+    data.setText(files.join('\n'));
+    QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(4, 4), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QCoreApplication::processEvents();
+    return drop.isAccepted();
+}
+
+// A file dropped anywhere on the window, a field too, opens as "Kampf öffnen…" opens it: a
+// step to take back, a bad file an error box that changes nothing.
+TEST_F(FightFileTest, AFightFileDroppedOntoTheWindowOpensAsKampfOeffnenWould) {
+    playMidFight(40, 2);
+    ASSERT_TRUE(program().fightFiles().saveTo(path("fallen.kampf")));
+    const Snapshot saved = snapshot(program());
+    window().findChild<QAction*>("NeuKampf1gegen11")->trigger();
+    const Snapshot fresh = snapshot(program());
+
+    EXPECT_FALSE(dropFiles(control("Edit1"), {path("fallen.kampf"), path("fallen.kampf")}));
+    ASSERT_TRUE(dropFiles(control("Edit1"), {path("fallen.kampf")}));
+    EXPECT_EQ(snapshot(program()), saved);
+    EXPECT_EQ(window().findChild<QAction*>("LetzteRundezurcknehmen1")->text(),
+              "Öffnen zurücknehmen");
+    window().findChild<QAction*>("LetzteRundezurcknehmen1")->trigger();
+    EXPECT_EQ(snapshot(program()), fresh);
+
+    QFile bad(path("kaputt.kampf"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("{");
+    bad.close();
+    recorder_.boxes.clear();
+    ASSERT_TRUE(dropFiles(control("GroupBox3"), {path("kaputt.kampf")}));
+    ASSERT_EQ(recorder_.boxes.size(), 1U);
+    EXPECT_EQ(recorder_.boxes[0].caption, "Fehler");
+    EXPECT_TRUE(recorder_.boxes[0].text.contains("kaputt.kampf“ kann nicht geöffnet werden"));
+    EXPECT_EQ(snapshot(program()), fresh);
 }
 
 TEST_F(FightFileTest, TheCopyOfAnUnsavedFightIsOfferedAtTheNextStartAndDeclinedGoesAway) {

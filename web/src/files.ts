@@ -18,6 +18,19 @@ function baseName(name: string): string {
   return name.slice(Math.max(name.lastIndexOf("/"), name.lastIndexOf("\\")) + 1);
 }
 
+interface LaunchParams { files: readonly { kind: string; getFile(): Promise<File> }[] }
+interface LaunchQueue { setConsumer(consumer: (params: LaunchParams) => void): void }
+
+// The queue of files the installed page was opened with (its manifest's file handlers), where
+// the browser has one.
+function launchQueue(): LaunchQueue | undefined {
+  return (window as unknown as { launchQueue?: LaunchQueue }).launchQueue;
+}
+
+function modalOpen(): boolean {
+  return document.querySelector("dialog:modal") !== null;
+}
+
 function reasonOf(error: unknown): string {
   return error instanceof Error ? error.message : String(error);
 }
@@ -29,17 +42,39 @@ export class FightFiles {
   private writing: Promise<void> = Promise.resolve();
 
   constructor(private readonly core: Core, private readonly send: Send) {
-    this.input.addEventListener("change", () => void this.opened());
+    this.input.addEventListener("change", () => {
+      const file = this.input.files?.[0];
+      this.input.value = "";
+      if (file !== undefined) void this.open(file);
+    });
+    // A file dropped onto the page, or one the installed page is opened with, is opened as a
+    // file chosen under "Kampf öffnen…". While a box waits for an answer the page takes none.
+    document.addEventListener("dragover", (event) => {
+      if (!event.dataTransfer?.types.includes("Files")) return;
+      event.preventDefault();
+      event.dataTransfer.dropEffect = modalOpen() ? "none" : "copy";
+    });
+    document.addEventListener("drop", (event) => {
+      if (!event.dataTransfer?.types.includes("Files")) return;
+      event.preventDefault();
+      const files = event.dataTransfer.files;
+      if (files.length === 1 && !modalOpen()) void this.open(files[0]);
+    });
+  }
+
+  // The files the installed page is opened with: from now on, each opened as a dropped one.
+  openLaunchedFiles(): void {
+    launchQueue()?.setConsumer(async (launch) => {
+      const handle = launch.files[0];
+      if (launch.files.length === 1 && handle.kind === "file") await this.open(await handle.getFile());
+    });
   }
 
   chooseToOpen(): void {
     this.input.click();
   }
 
-  private async opened(): Promise<void> {
-    const file = this.input.files?.[0];
-    this.input.value = "";
-    if (file === undefined) return;
+  private async open(file: File): Promise<void> {
     let bytes: Uint8Array;
     try {
       bytes = new Uint8Array(await file.slice(0, this.core.fileReadLimit()).arrayBuffer());

@@ -127,6 +127,9 @@ class Page {
     const text = await this.copies.storage?.roster().catch(() => null);
     if (text !== null && text !== undefined) await this.send({ op: "rosterFileRead", text });
     await this.copies.offer((request) => this.send(request));
+    // A file the installed page was opened with comes after the copy's question, as in the
+    // window a file given at start.
+    this.files.openLaunchedFiles();
   }
 
   private async answer(question: string, yes: boolean | null): Promise<void> {

@@ -362,6 +362,42 @@ describe("saving and the recovery copy", () => {
     assert.deepEqual(errors, []);
   });
 
+  test("a fight file dropped onto the page opens as one chosen under Kampf öffnen…; the installed page opens them too", async () => {
+    const { page, errors } = await freshPage(WIDTHS[1]);
+    const core = await loadCore();
+    for (const n of [1, 2]) core.call({ op: "takeOver", fighter: n, panel: panel() });
+    core.call({ op: "playRound" });
+    const played = core.call({ op: "playRound" }).view;
+    const drop = async (files) => {
+      const dataTransfer = await page.evaluateHandle((files) => {
+        const data = new DataTransfer();
+        for (const [name, text] of files) data.items.add(new File([text], name, { type: "application/json" }));
+        return data;
+      }, files);
+      await page.dispatchEvent("#f1-lp", "dragover", { dataTransfer });
+      await page.dispatchEvent("#f1-lp", "drop", { dataTransfer });
+    };
+    await drop([["fallen.kampf", core.fightText()], ["zweite.kampf", core.fightText()]]);
+    await drop([["fallen.kampf", core.fightText()]]);
+    await page.getByText("Datei: fallen.kampf", { exact: true }).waitFor();
+    assert.deepEqual(await shownNumbers(page), { numbers: played.numbers.map(String), roundLine: played.roundLine });
+    assert.equal(await field(page, 1, "Lebenspunkte:").inputValue(), DEFAULTS[0]); // no path typed in
+    await drop([["kaputt.kampf", "{"]]);
+    await alertBox(page).getByText(/„kaputt\.kampf“ kann nicht geöffnet werden/).waitFor();
+    await closeBox(page);
+    await page.getByText("Datei: fallen.kampf", { exact: true }).waitFor();
+
+    const manifest = await (await page.request.get(new URL("manifest.webmanifest", url).href)).json();
+    assert.deepEqual(manifest.file_handlers, [{ action: "./", accept: { "application/x-kampfgenerator-kampf": [".kampf"] } }]);
+    for (const [src, size, purpose] of [["icon-192.png", 192, "any"], ["icon-512.png", 512, "any"], ["icon-maskable-512.png", 512, "maskable"]]) {
+      assert.deepEqual(manifest.icons.find((icon) => icon.src === src), { src, sizes: `${size}x${size}`, type: "image/png", purpose });
+      const png = await (await page.request.get(new URL(src, url).href)).body();
+      // The PNG's own width and height, from its header.
+      assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [size, size], src);
+    }
+    assert.deepEqual(errors, []);
+  });
+
   test("each tab keeps its own copy; only a closed tab's copy is offered; Escape keeps it; Ja keeps the file's name", async () => {
     const context = await browser.newContext();
     const first = await openPage(context, url);

@@ -1,6 +1,7 @@
 // Builds the page into one folder of static files: node tools/build.mjs CORE_DIR OUT_DIR.
 // CORE_DIR holds the rules core as built by web/core (kampfcore.mjs and kampfcore.wasm).
 import { build } from "esbuild";
+import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { dirname, join, relative } from "node:path";
@@ -25,6 +26,22 @@ for (const file of ["style.css", "tisch.html", "tisch.css"]) copyFileSync(join(w
 const guide = markdownToHtml(readFileSync(join(root, "docs/kurzanleitung.md"), "utf8"));
 writeFileSync(join(outDir, "index.html"), readFileSync(join(web, "index.html"), "utf8").replace("<!--kurzanleitung-->", guide));
 copyFileSync(join(root, "app/kampfgenerator.svg"), join(outDir, "icon.svg"));
+// PNG icons for installing the page, drawn from the same SVG with rsvg-convert (Debian's
+// librsvg2-bin): 192 and 512 px, and a maskable one, the shield on a full square of the
+// page's colour and inside the middle 80 % that any mask keeps.
+const svg = readFileSync(join(root, "app/kampfgenerator.svg"), "utf8");
+const shapes = svg.replace(/^[\s\S]*?<svg[^>]*>/, "").replace(/<\/svg>\s*$/, "");
+const maskable = '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">' +
+  `<rect width="64" height="64" fill="#d4d0c8"/><g transform="translate(8 8) scale(0.75)">${shapes}</g></svg>`;
+const icons = [
+  { file: "icon-192.png", size: 192, source: svg, purpose: "any" },
+  { file: "icon-512.png", size: 512, source: svg, purpose: "any" },
+  { file: "icon-maskable-512.png", size: 512, source: maskable, purpose: "maskable" },
+];
+for (const icon of icons) {
+  const png = execFileSync("rsvg-convert", ["--width", String(icon.size), "--height", String(icon.size), "--format", "png"], { input: icon.source });
+  writeFileSync(join(outDir, icon.file), png);
+}
 for (const file of readdirSync(coreDir)) {
   if (/^kampfcore\.(mjs|wasm)$/.test(file)) copyFileSync(join(coreDir, file), join(outDir, file));
 }
@@ -44,7 +61,13 @@ const manifest = {
   display: "standalone",
   background_color: "#d4d0c8",
   theme_color: "#d4d0c8",
-  icons: [{ src: "icon.svg", sizes: "any", type: "image/svg+xml", purpose: "any" }],
+  icons: [
+    { src: "icon.svg", sizes: "any", type: "image/svg+xml", purpose: "any" },
+    ...icons.map((icon) => ({ src: icon.file, sizes: `${icon.size}x${icon.size}`, type: "image/png", purpose: icon.purpose })),
+  ],
+  // Installed, the page opens fight files (the window's own MIME type), as a drop onto it does.
+  file_handlers: [{ action: "./", accept: { "application/x-kampfgenerator-kampf": [".kampf"] } }],
+  launch_handler: { client_mode: "focus-existing" },
   homepage_url: identity.homepage,
   license: identity.license,
 };
