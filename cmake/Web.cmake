@@ -9,6 +9,11 @@ endif()
 # Objects are LLVM bitcode (-flto), so the module's link drops what no request reaches across
 # the libraries; with emmalloc in place of the default allocator that is a sixth of the download.
 add_compile_options(-Os -fwasm-exceptions -flto)
+# A release: no assertions (nor the file names they carry), and no folder of this build in the
+# module, so that one commit gives the same bytes wherever it is built.
+add_compile_definitions(NDEBUG)
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
+                    -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
 
 # emcc's JavaScript optimizer, run at the link, needs acorn from Debian's node-acorn; a Node that
 # is not Debian's own does not look in Debian's folder of Node modules. Every link is handed the
