@@ -26,7 +26,9 @@ namespace kampf::test {
 // false if it does not settle within ten seconds.
 inline bool waitForForecast(Program& program) {
     const ForecastPanel& forecast = program.fightMenu().forecast();
-    QDeadlineTimer deadline(10000);
+    // Only an upper bound: the sanitizer build on a machine running many tests at once computes
+    // the odds many times slower than a user's machine.
+    QDeadlineTimer deadline(60000);
     while (forecast.computing() && !deadline.hasExpired())
         QTest::qWait(5);
     return !forecast.computing();

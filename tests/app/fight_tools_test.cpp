@@ -312,10 +312,11 @@ TEST_F(FightTools, LargeFightIsComputedAwayFromTheWindowAndAStaleResultIsDropped
     type("Edit16", "8");
     click("Button5");
     QSignalSpy settled(&forecast(), &ForecastPanel::settled);
+    // Upper bounds only: LP 1000 on each side takes long in the sanitizer build on a busy machine.
     if (forecast().computing()) {
-        ASSERT_TRUE(settled.wait(10000));
+        ASSERT_TRUE(settled.wait(60000));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!forecast().computing(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!forecast().computing(), 60000);
     QTest::qWait(50); // results for older fights would arrive here
     EXPECT_EQ(message(), "");
     // LP 999 against 8: fighter 2 all but surely loses, unlike in the fights before.
