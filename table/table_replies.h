@@ -20,6 +20,8 @@ inline constexpr std::string_view kTextOnly = "Dieser Tisch nimmt nur Textnachri
 inline constexpr std::string_view kDenied = "Der Spielleiter hat das Würfeln nicht zugelassen.";
 inline constexpr std::string_view kRemoved = "Der Spielleiter hat dieses Gerät entfernt.";
 inline constexpr std::string_view kSharingEnded = "Der Spielleiter hat das Teilen beendet.";
+inline constexpr std::string_view kTableFull =
+    "Am Tisch ist kein Platz mehr frei. Bitte später die Seite neu laden.";
 inline constexpr std::string_view kNoDiceAsked = "Gerade sind keine Würfe gefragt.";
 inline constexpr std::string_view kNotSeated = "Dieses Gerät würfelt für keinen Kämpfer.";
 inline constexpr std::string_view kDiceTaken = "Die Würfe sind beim Spielleiter.";
@@ -28,7 +30,8 @@ inline constexpr std::string_view kAsked = "Die Anfrage ist beim Spielleiter.";
 std::string seatTakenText(int fighter);
 
 // {"art":art,"meldung":text}: "fehler" for a refused message, "abgelehnt" before the host
-// closes the connection, "bescheid" for news that changes nothing else.
+// closes the connection, "voll" before it closes one the table has no room for, "bescheid"
+// for news that changes nothing else.
 std::string noticeFrame(std::string_view art, std::string_view text);
 // {"art":"wuerfe_fehler","anfrage":n,"feld":i,"meldung":text}: a face the round's check
 // refused, `field` counted among the device's own fields.

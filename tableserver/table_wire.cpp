@@ -2,6 +2,7 @@
 
 #include "table/http_request.h"
 #include "table/table_message.h"
+#include "table/table_replies.h"
 #include "tableserver/page_server.h"
 
 #include <QNetworkInterface>
@@ -95,11 +96,17 @@ void TableWire::upgrade(QTcpSocket* socket) {
         if (oldest != connections_.end())
             abort(oldest->id);
     }
+    const bool full = static_cast<int>(connections_.size()) >= maxConnections_;
     if (!pages_->isListening() || lockedOut_(socket->peerAddress().toString().toStdString()) ||
-        static_cast<int>(connections_.size()) >= maxConnections_) {
+        (full && turningAway_ >= kTurnedAwayAtOnce)) {
         socket->abort();
         socket->deleteLater();
         return;
+    }
+    if (full) {
+        // Still full: it is told so once its handshake is done (acceptLive).
+        ++turningAway_;
+        connect(socket, &QObject::destroyed, this, [this] { --turningAway_; });
     }
     live_->handleConnection(socket);
     // The head was only peeked at: the WebSocket server reads it as newly arrived.
@@ -110,6 +117,13 @@ void TableWire::upgrade(QTcpSocket* socket) {
 void TableWire::acceptLive() {
     while (QWebSocket* socket = live_->nextPendingConnection()) {
         socket->setParent(this);
+        if (static_cast<int>(connections_.size()) >= maxConnections_) {
+            // Its page says why, where a bare close would leave it reconnecting in silence.
+            socket->sendTextMessage(fromUtf8(table::noticeFrame("voll", table::kTableFull)));
+            socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("voll"));
+            release(socket, true);
+            continue;
+        }
         socket->setMaxAllowedIncomingMessageSize(table::kMaxMessageBytes);
         socket->setMaxAllowedIncomingFrameSize(table::kMaxMessageBytes);
         socket->setReadBufferSize(static_cast<qint64>(2 * table::kMaxMessageBytes));
@@ -208,6 +222,11 @@ void TableWire::drop(ConnectionId id, bool graceful) {
     QWebSocket* socket = found->socket;
     connections_.erase(found);
     socket->disconnect(this);
+    release(socket, graceful);
+    emit closed(id);
+}
+
+void TableWire::release(QWebSocket* socket, bool graceful) {
     if (!graceful || socket->state() == QAbstractSocket::UnconnectedState) {
         socket->deleteLater();
     } else {
@@ -220,7 +239,6 @@ void TableWire::drop(ConnectionId id, bool graceful) {
         });
         socket->close();
     }
-    emit closed(id);
 }
 
 TableWire::Connection* TableWire::find(ConnectionId id) {

@@ -46,6 +46,9 @@ class TableWire : public QObject {
 public:
     using ConnectionId = quint64;
     static constexpr qint64 kBacklogLimit = 64 * 1024;
+    // Connections beyond the limit that are told why before they close, at one time; any more
+    // are cut off at once.
+    static constexpr int kTurnedAwayAtOnce = 8;
 
     // `lockedOut` says whether an address may not even open the live channel; it is asked on
     // this object's thread and must be safe to call there.
@@ -102,6 +105,8 @@ private:
     void acceptLive();
     void sendFrame(Connection& connection);
     void drop(ConnectionId id, bool graceful);
+    // Closes a socket that is no longer a connection; `graceful` lets what was queued go first.
+    void release(QWebSocket* socket, bool graceful);
     Connection* find(ConnectionId id);
     std::vector<std::string> ownOrigins() const;
 
@@ -113,6 +118,7 @@ private:
     // In the order they opened, so that the oldest unadmitted one makes room when full.
     std::vector<Connection> connections_;
     ConnectionId lastId_ = 0;
+    int turningAway_ = 0; // handed to the handshake while full, not yet gone
     std::array<QString, 3> frames_;
     std::uint64_t serial_ = 0;
     std::atomic<std::uint64_t> framesSent_{0};

@@ -234,6 +234,28 @@ TEST_F(Host, BadMessagesAreRefusedClearlyAndClosed) {
     EXPECT_EQ(large.socket.closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
 }
 
+TEST_F(Host, TheDeviceBeyondTheLimitIsToldWhyAndAPlaceThatFreesUpIsTaken) {
+    // All at once, as a full room would.
+    std::vector<std::unique_ptr<LiveClient>> devices;
+    for (int i = 0; i < TableHost::kMaxDevices; ++i)
+        devices.push_back(std::make_unique<LiveClient>(port));
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        ASSERT_TRUE(devices[i]->waitConnected());
+        devices[i]->send(joinText(viewerToken(), "Gerät " + std::to_string(i + 1)));
+    }
+    for (const auto& device : devices)
+        ASSERT_FALSE(device->waitFor("ansicht").is_null());
+    ASSERT_EQ(host->devices().size(), static_cast<std::size_t>(TableHost::kMaxDevices));
+    LiveClient late(port); // its handshake, the reason and the close may come all at once
+    EXPECT_EQ(late.waitFor("voll")["meldung"], std::string(kTableFull));
+    EXPECT_TRUE(late.waitClosed());
+    EXPECT_EQ(host->liveConnections(), TableHost::kMaxDevices);
+    devices.front().reset();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return host->liveConnections() == TableHost::kMaxDevices - 1; }, 5000));
+    EXPECT_NE(viewer("Nachzügler"), nullptr);
+}
+
 TEST_F(Host, TenWrongTokensLockTheAddressOut) {
     for (int i = 0; i < 10; ++i) {
         LiveClient client(port);

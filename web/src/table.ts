@@ -24,7 +24,7 @@ export interface TableView {
 }
 type Reply =
   | TableView
-  | { art: "abgelehnt" | "fehler" | "bescheid" | "wuerfe_angenommen"; meldung: string }
+  | { art: "abgelehnt" | "voll" | "fehler" | "bescheid" | "wuerfe_angenommen"; meldung: string }
   | { art: "wuerfe_fehler"; anfrage: number; feld: number; meldung: string }
   | { art: "geraet"; token: string; kaempfer: number };
 
@@ -195,6 +195,8 @@ class TablePage {
         break;
       }
       case "abgelehnt": this.refused(reply.meldung); break;
+      // No room at the table: the link is good, so only the reason shows, until a reload.
+      case "voll": this.closedForGood = true; this.status(reply.meldung); break;
     }
   }
 
