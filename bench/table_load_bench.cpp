@@ -11,7 +11,11 @@
 // Rounds follow each other at a device's message rate (one message per 200 ms), so 1,000
 // rounds take a good three minutes.
 //
-// Usage: table_load_bench [ROUNDS] [CLICKS]   (1000 and 300 unless given)
+// With FRAMES 2 each round is sent twice, back to back, as when the round and a change of the
+// options come together; every frame's way to the last viewer counts.
+//
+// Usage: table_load_bench [ROUNDS] [CLICKS] [FRAMES]   (1000, 300 and 1 unless given; CLICKS 0
+// leaves the click out)
 
 #include "app/program.h"
 #include "app/table_sharing.h"
@@ -152,7 +156,7 @@ bool waitUntil(const std::function<bool()>& done, int ms) {
 }
 
 // Part one: 1,000 rounds with both fighters' dice from the devices.
-int loadRun(int rounds) {
+int loadRun(int rounds, int framesPerRound) {
     const std::filesystem::path site = TableSharing::siteFolder();
     TableHost host(site);
     if (!host.start(0, QHostAddress::LocalHost))
@@ -221,6 +225,12 @@ int loadRun(int rounds) {
         handedIn[host.serial()] = handed;
         publishMicros.push_back(
             std::chrono::duration<double, std::micro>(Clock::now() - handed).count());
+        if (framesPerRound == 2) {
+            QCoreApplication::processEvents(); // the first is on its way
+            const auto again = Clock::now();
+            host.publish(input());
+            handedIn[host.serial()] = again;
+        }
     }
     const std::uint64_t last = host.serial();
     waitUntil(
@@ -248,7 +258,9 @@ int loadRun(int rounds) {
     int withFinal = 0;
     for (int i = 0; i < kViewers; ++i)
         withFinal += clients.devices->lastSeen_[static_cast<std::size_t>(i)] == last ? 1 : 0;
-    std::printf("rounds played from the devices' dice:            %d in %.1f s\n", rounds, seconds);
+    std::printf(
+        "rounds played from the devices' dice:            %d in %.1f s, %d frame(s) a round\n",
+        rounds, seconds, framesPerRound);
     std::printf("viewers that end with the final view:            %d of %d\n", withFinal, kViewers);
     std::printf("round changes every viewer saw:                  %d of %zu\n", complete,
                 handedIn.size());
@@ -339,7 +351,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int clicks = argc > 2 ? std::atoi(argv[2]) : 300;
-    if (const int failed = loadRun(rounds))
+    const int frames = argc > 3 ? std::atoi(argv[3]) : 1;
+    if (const int failed = loadRun(rounds, frames == 2 ? 2 : 1))
         return failed;
-    return clickComparison(clicks);
+    return clicks > 0 ? clickComparison(clicks) : 0;
 }

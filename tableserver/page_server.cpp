@@ -63,6 +63,10 @@ void PageServer::accept() {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
         while (pending_.size() >= kMaxConnections && !arrival_.empty())
             drop(arrival_.front());
+        // Each answer and each frame goes out whole at once: with Nagle's algorithm a second
+        // frame waited for the phone's delayed acknowledgement, 40 ms on Linux. The live
+        // channel keeps this socket, and with it the option.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         // Nothing read yet may grow beyond a head: the socket's own buffer stays small.
         socket->setReadBufferSize(static_cast<qint64>(kMaxHeadBytes) + 1);
         auto* timer = new QTimer(socket);
