@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as what a device at the table sends: a live-channel message and an
 // HTTP request head. Neither reader may crash. A message it accepts keeps its limits and
-// writes back to a text that reads as the same message; a head it accepts is a GET whose
+// writes back to a text that reads as the same message; a head it accepts is a GET or HEAD whose
 // target the path resolver takes or refuses without crashing, and never outside the folder.
 
 #include "engine/round_dice.h"
@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto head = readRequestHead(text);
     if (const auto* request = std::get_if<RequestHead>(&head)) {
-        check(size <= kMaxHeadBytes && request->method == "GET" && !request->target.empty());
+        check(size <= kMaxHeadBytes && (request->method == "GET" || request->method == "HEAD") &&
+              !request->target.empty());
         // A folder that does not exist: nothing may be found, whatever the target says.
         const auto served = resolveServedPath("/nonexistent-kampf-site", request->target);
         check(std::holds_alternative<HttpStatus>(served));

@@ -152,7 +152,7 @@ std::variant<RequestHead, HttpStatus> readRequestHead(std::string_view head) {
         request.headers.emplace_back(lowered(field.substr(0, colon)),
                                      std::string(trimmed(field.substr(colon + 1))));
     }
-    if (request.method != "GET")
+    if (request.method != "GET" && request.method != "HEAD")
         return HttpStatus::MethodNotAllowed;
     return request;
 }

@@ -9,8 +9,9 @@
 
 namespace kampf::table {
 
-// The small GET-only web server of the table, as plain rules: what a request head may look
-// like, which file a path names, and which origin may open the live channel.
+// The small web server of the table (GET, and HEAD for the same headers alone), as plain
+// rules: what a request head may look like, which file a path names, and which origin may open
+// the live channel.
 
 // The most a request head may take, request line and headers up to the blank line.
 inline constexpr std::size_t kMaxHeadBytes = 8192;
@@ -38,12 +39,14 @@ struct RequestHead {
     std::string_view header(std::string_view lowerName) const;
     // An HTTP/1.1 GET that asks to become a WebSocket ("Upgrade: websocket").
     bool wantsWebSocket() const;
+    // HEAD: the answer's status and headers without its body.
+    bool headersOnly() const { return method == "HEAD"; }
 };
 
 // Where the blank line ends the head in `received`, or npos while it has not come yet.
 std::size_t headEnd(std::string_view received);
-// Reads a head up to and including its blank line. Only GET is served; a head that is too
-// large, malformed or with bytes no request has is refused.
+// Reads a head up to and including its blank line. Only GET and HEAD are served; a head that
+// is too large, malformed or with bytes no request has is refused.
 std::variant<RequestHead, HttpStatus> readRequestHead(std::string_view head);
 
 // A file to send: its place in the page's folder and its content type.

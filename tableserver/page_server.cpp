@@ -124,12 +124,14 @@ void PageServer::readHead(QTcpSocket* socket) {
     }
     answer(socket, QByteArrayLiteral("200 OK"),
            QByteArray(served.contentType.data(), static_cast<qsizetype>(served.contentType.size())),
-           content.readAll());
+           content.readAll(), request.headersOnly());
 }
 
 void PageServer::answer(QTcpSocket* socket, const QByteArray& status, const QByteArray& type,
-                        const QByteArray& body) {
+                        const QByteArray& body, bool headersOnly) {
     QByteArray text = "HTTP/1.1 " + status + "\r\n";
+    if (status == statusText(HttpStatus::MethodNotAllowed))
+        text += "Allow: GET, HEAD\r\n";
     if (!type.isEmpty())
         text += "Content-Type: " + type + "\r\n";
     text += "Content-Length: " + QByteArray::number(body.size()) +
@@ -139,7 +141,7 @@ void PageServer::answer(QTcpSocket* socket, const QByteArray& status, const QByt
     if (timer != nullptr)
         timer->start(headTimeout_); // the answer, too, must be taken within the time
     socket->disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
-    socket->write(text + body);
+    socket->write(headersOnly ? text : text + body);
     socket->disconnectFromHost();
 }
 

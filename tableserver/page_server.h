@@ -15,11 +15,12 @@ class QTimer;
 
 namespace kampf {
 
-// A small GET-only web server over QTcpServer: it serves the page's own files from one folder
-// and hands a WebSocket handshake for the live channel on to whoever asked for it. Chosen over
-// Qt's HTTP server module, which in Debian's Qt 6.4 is a technical preview with no limits on
-// request size or connections and an API that changes after 6.4; here the rules (which head,
-// which path) are plain C++ in table/ and this class only moves bytes.
+// A small web server over QTcpServer (GET, and HEAD for the headers alone): it serves the
+// page's own files from one folder and hands a WebSocket handshake for the live channel on to
+// whoever asked for it. Chosen over Qt's HTTP server module, which in Debian's Qt 6.4 is a
+// technical preview with no limits on request size or connections and an API that changes
+// after 6.4; here the rules (which head, which path) are plain C++ in table/ and this class
+// only moves bytes.
 //
 // Every connection has kHeadTimeout to send its request head, at most kMaxHeadBytes long;
 // beyond kMaxConnections open connections the oldest one is closed, so that idle connections
@@ -51,8 +52,9 @@ public:
 private:
     void accept();
     void readHead(QTcpSocket* socket);
+    // `headersOnly` (HEAD) leaves the body out but keeps its length.
     void answer(QTcpSocket* socket, const QByteArray& status, const QByteArray& type,
-                const QByteArray& body);
+                const QByteArray& body, bool headersOnly = false);
     void drop(QTcpSocket* socket);
 
     std::filesystem::path root_;

@@ -9,7 +9,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(RequestHead, ReadsAGetAndTellsAWebSocketHandshake) {
+TEST(RequestHead, ReadsAGetOrHeadAndTellsAWebSocketHandshake) {
     const std::string head = "GET /tisch HTTP/1.1\r\nHost: 127.0.0.1:47110\r\n"
                              "Connection: keep-alive, Upgrade\r\nUpgrade: WebSocket\r\n"
                              "Origin:  http://127.0.0.1:47110 \r\n\r\n";
@@ -22,9 +22,16 @@ TEST(RequestHead, ReadsAGetAndTellsAWebSocketHandshake) {
     EXPECT_TRUE(request.wantsWebSocket());
     auto plain = readRequestHead("GET /index.html HTTP/1.0\r\n\r\n");
     EXPECT_FALSE(std::get<RequestHead>(plain).wantsWebSocket());
+    EXPECT_FALSE(std::get<RequestHead>(plain).headersOnly());
+    auto headOnly = readRequestHead("HEAD /index.html HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(std::get<RequestHead>(headOnly).headersOnly());
+    EXPECT_FALSE(
+        std::get<RequestHead>(readRequestHead("HEAD /tisch HTTP/1.1\r\nUpgrade: websocket\r\n"
+                                              "Connection: Upgrade\r\n\r\n"))
+            .wantsWebSocket());
 }
 
-TEST(RequestHead, RefusesWhatIsNoPlainGet) {
+TEST(RequestHead, RefusesWhatIsNoPlainGetOrHead) {
     const std::vector<std::pair<std::string, HttpStatus>> cases{
         {"POST / HTTP/1.1\r\n\r\n", HttpStatus::MethodNotAllowed},
         {"PUT /index.html HTTP/1.1\r\nHost: x\r\n\r\n", HttpStatus::MethodNotAllowed},

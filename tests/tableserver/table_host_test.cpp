@@ -88,6 +88,21 @@ protected:
         return client;
     }
 
+    // Opens the live channel by hand: the handshake's head, as a page's would be.
+    QByteArray liveHead() const {
+        return "GET /tisch HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+               "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+               "Sec-WebSocket-Version: 13\r\nOrigin: http://127.0.0.1:" +
+               QByteArray::number(port) + "\r\n\r\n";
+    }
+    // A text frame as a client sends it, with a mask (of zeros, so the text stands as it is).
+    static QByteArray clientFrame(const std::string& text) {
+        EXPECT_LT(text.size(), 126U);
+        QByteArray frame("\x81", 1);
+        frame += static_cast<char>(0x80 | static_cast<int>(text.size()));
+        return frame + QByteArray(4, '\0') + QByteArray::fromStdString(text);
+    }
+
     // Sends one raw request and returns the whole answer.
     QByteArray get(const QByteArray& request) {
         QTcpSocket socket;
@@ -139,7 +154,7 @@ TEST_F(Host, TakesTheNextPortWhenItsOwnIsTaken) {
               QStringLiteral("[::1]:%1").arg(second.port()));
 }
 
-TEST_F(Host, ServesOnlyThePagesFilesByGet) {
+TEST_F(Host, ServesOnlyThePagesFilesByGetAndHead) {
     const QByteArray page = get("GET /tisch.html HTTP/1.1\r\nHost: x\r\n\r\n");
     EXPECT_TRUE(page.startsWith("HTTP/1.1 200 OK\r\n")) << page.toStdString();
     EXPECT_TRUE(page.contains("Content-Type: text/html; charset=utf-8\r\n"));
@@ -152,7 +167,13 @@ TEST_F(Host, ServesOnlyThePagesFilesByGet) {
         EXPECT_TRUE(answer.startsWith("HTTP/1.1 404 Not Found\r\n")) << target.toStdString();
         EXPECT_FALSE(answer.contains("geheim\r") || answer.endsWith("geheim"));
     }
-    EXPECT_TRUE(get("POST /tisch.html HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 405"));
+    // HEAD: the same head as GET, and not a byte of the body.
+    QByteArray head = get("HEAD /tisch.html HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(head, page.left(page.indexOf("\r\n\r\n") + 4));
+    EXPECT_TRUE(get("HEAD /geheim.html HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 404"));
+    const QByteArray post = get("POST /tisch.html HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(post.startsWith("HTTP/1.1 405")) << post.toStdString();
+    EXPECT_TRUE(post.contains("\r\nAllow: GET, HEAD\r\n"));
     EXPECT_TRUE(get("GET /tisch HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 400"));
     EXPECT_TRUE(
         get(QByteArray("\x16\x03\x01\x02\x00\x01\x00\r\n\r\n", 11)).startsWith("HTTP/1.1 400"));
@@ -385,20 +406,10 @@ TEST_F(Host, SilentAndUnjoinedConnectionsAreClosed) {
     QTcpSocket quiet;
     quiet.connectToHost(QHostAddress::LocalHost, port);
     ASSERT_TRUE(quiet.waitForConnected(5000));
-    const QByteArray origin = QByteArray("http://127.0.0.1:") + QByteArray::number(port);
-    quiet.write("GET /tisch HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
-                "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-                "Sec-WebSocket-Version: 13\r\nOrigin: " +
-                origin + "\r\n\r\n");
-    const QByteArray join = QByteArray::fromStdString(joinText(viewerToken(), "Schläfer"));
-    // One masked text frame (mask 0, so the payload stands as it is).
-    ASSERT_LT(join.size(), 126);
-    QByteArray frame("\x81", 1);
-    frame += static_cast<char>(0x80 | join.size());
-    frame += QByteArray(4, '\0') + join;
+    quiet.write(liveHead());
     ASSERT_TRUE(QTest::qWaitFor([&] { return quiet.bytesAvailable() > 0; }, 5000));
     ASSERT_TRUE(quiet.readAll().startsWith("HTTP/1.1 101"));
-    quiet.write(frame);
+    quiet.write(clientFrame(joinText(viewerToken(), "Schläfer")));
     const bool joined = QTest::qWaitFor([&] { return host->devices().size() == 1; }, 5000);
     ASSERT_TRUE(joined);
     auto awake = viewer("Wach");
