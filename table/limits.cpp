@@ -57,4 +57,18 @@ void TokenLockout::forgetQuietest(Instant now) {
         failures_.erase(failures_.begin());
 }
 
+bool RefusalLog::write(const std::string& address, Instant now) {
+    const auto found = lastWritten_.find(address);
+    if (found != lastWritten_.end() && now - found->second < kInterval)
+        return false;
+    if (found == lastWritten_.end() && lastWritten_.size() >= kMaxAddresses) {
+        std::erase_if(lastWritten_,
+                      [now](const auto& entry) { return now - entry.second >= kInterval; });
+        if (lastWritten_.size() >= kMaxAddresses)
+            lastWritten_.clear(); // a flood from thousands of addresses: one line each again
+    }
+    lastWritten_[address] = now;
+    return true;
+}
+
 } // namespace kampf::table

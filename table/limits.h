@@ -57,4 +57,20 @@ private:
     std::map<std::string, Address> failures_;
 };
 
+// Which refused connections are written to the log: the first from an address, then none from
+// it for kInterval, so that anyone on the network cannot fill the log one connection at a time.
+class RefusalLog {
+public:
+    static constexpr std::chrono::minutes kInterval{1};
+    // Addresses remembered at most; beyond, those whose interval has run out are forgotten, and
+    // when none has, all are.
+    static constexpr std::size_t kMaxAddresses = 4096;
+
+    // Whether a refusal from `address` at `now` is written.
+    bool write(const std::string& address, Instant now);
+
+private:
+    std::map<std::string, Instant> lastWritten_;
+};
+
 } // namespace kampf::table

@@ -18,6 +18,11 @@ std::string seatTakenText(int fighter) {
     return "Für Kämpfer " + std::to_string(fighter) + " würfelt schon ein Gerät.";
 }
 
+std::string refusedConnectionLog(std::string_view address, std::string_view why) {
+    return "Spieltisch: Verbindung von " + std::string(address) + " abgelehnt (" +
+           std::string(why) + "); weitere von dort bleiben eine Minute ungemeldet.";
+}
+
 std::string noticeFrame(std::string_view art, std::string_view message) {
     return text({{"art", art}, {"meldung", message}});
 }

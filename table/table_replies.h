@@ -29,6 +29,14 @@ inline constexpr std::string_view kAsked = "Die Anfrage ist beim Spielleiter.";
 // "Für Kämpfer 1 würfelt schon ein Gerät."
 std::string seatTakenText(int fighter);
 
+// Why the live channel turned a connection away, for the program's log.
+inline constexpr std::string_view kForeignOrigin = "die Seite stammt nicht von diesem Programm";
+inline constexpr std::string_view kAddressLockedOut = "die Adresse ist gesperrt";
+inline constexpr std::string_view kNoRoom = "der Tisch ist voll";
+// The log's line for a refused connection: "Spieltisch: Verbindung von 10.0.0.7 abgelehnt (…);
+// weitere von dort bleiben eine Minute ungemeldet."
+std::string refusedConnectionLog(std::string_view address, std::string_view why);
+
 // {"art":art,"meldung":text}: "fehler" for a refused message, "abgelehnt" before the host
 // closes the connection, "voll" before it closes one the table has no room for, "bescheid"
 // for news that changes nothing else.

@@ -385,7 +385,8 @@ void TableHost::refuse(ConnectionId id, std::string_view text, bool wrongToken) 
         lockout_.recordFailure(found->second.address.toStdString(), clock_());
     }
     const QString notice = fromUtf8(noticeFrame("abgelehnt", text));
-    toWire([id, notice](TableWire& wire) { wire.refuse(id, notice); });
+    toWire(
+        [id, notice, why = std::string(text)](TableWire& wire) { wire.refuse(id, notice, why); });
     closeConnection(id, false);
 }
 

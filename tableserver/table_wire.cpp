@@ -97,21 +97,33 @@ void TableWire::upgrade(QTcpSocket* socket) {
             abort(oldest->id);
     }
     const bool full = static_cast<int>(connections_.size()) >= maxConnections_;
-    if (!pages_->isListening() || lockedOut_(socket->peerAddress().toString().toStdString()) ||
-        (full && turningAway_ >= kTurnedAwayAtOnce)) {
+    const bool locked = lockedOut_(socket->peerAddress().toString().toStdString());
+    if (!pages_->isListening() || locked || (full && turningAway_ >= kTurnedAwayAtOnce)) {
+        if (pages_->isListening())
+            logRefusal(socket->peerAddress(), locked ? table::kAddressLockedOut : table::kNoRoom);
         socket->abort();
         socket->deleteLater();
         return;
+    }
+    // The WebSocket server refuses a foreign Origin itself; only the log is written here, where
+    // the address is known.
+    const QByteArray peeked = socket->peek(static_cast<qint64>(table::kMaxHeadBytes));
+    const std::string_view text(peeked.constData(), static_cast<std::size_t>(peeked.size()));
+    if (const std::size_t end = table::headEnd(text); end != std::string_view::npos) {
+        const auto request = table::readRequestHead(text.substr(0, end));
+        const auto* read = std::get_if<table::RequestHead>(&request);
+        if (read != nullptr && !table::originAllowed(read->header("origin"), ownOrigins()))
+            logRefusal(socket->peerAddress(), table::kForeignOrigin);
     }
     if (full) {
         // Still full: it is told so once its handshake is done (acceptLive).
         ++turningAway_;
         connect(socket, &QObject::destroyed, this, [this] { --turningAway_; });
     }
+    // The head was only peeked at: the WebSocket server finds it waiting and reads it at once.
+    // (Announcing it once more made a refused handshake read its closed socket a second time,
+    // a warning on the program's output for every connection.)
     live_->handleConnection(socket);
-    // The head was only peeked at: the WebSocket server reads it as newly arrived.
-    if (socket->bytesAvailable() > 0)
-        emit socket->readyRead();
 }
 
 void TableWire::acceptLive() {
@@ -119,6 +131,7 @@ void TableWire::acceptLive() {
         socket->setParent(this);
         if (static_cast<int>(connections_.size()) >= maxConnections_) {
             // Its page says why, where a bare close would leave it reconnecting in silence.
+            logRefusal(socket->peerAddress(), table::kNoRoom);
             socket->sendTextMessage(fromUtf8(table::noticeFrame("voll", table::kTableFull)));
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("voll"));
             release(socket, true);
@@ -184,10 +197,11 @@ void TableWire::send(ConnectionId id, const QString& text) {
         connection->socket->sendTextMessage(text);
 }
 
-void TableWire::refuse(ConnectionId id, const QString& text) {
+void TableWire::refuse(ConnectionId id, const QString& text, std::string_view why) {
     Connection* connection = find(id);
     if (connection == nullptr)
         return;
+    logRefusal(connection->socket->peerAddress(), why);
     connection->socket->sendTextMessage(text);
     connection->socket->close(QWebSocketProtocol::CloseCodePolicyViolated,
                               QStringLiteral("abgelehnt"));
@@ -239,6 +253,12 @@ void TableWire::release(QWebSocket* socket, bool graceful) {
         });
         socket->close();
     }
+}
+
+void TableWire::logRefusal(const QHostAddress& address, std::string_view why) {
+    const std::string text = address.toString().toStdString();
+    if (refusals_.write(text, table::Clock::now()))
+        qWarning("%s", table::refusedConnectionLog(text, why).c_str());
 }
 
 TableWire::Connection* TableWire::find(ConnectionId id) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "table/limits.h"
 #include "table/table_view.h"
 
 #include <QHash>
@@ -69,8 +70,8 @@ public:
     // on, the newest one at once.
     void admit(ConnectionId id, int kind);
     void send(ConnectionId id, const QString& text);
-    // Sends `text`, then closes with a policy violation.
-    void refuse(ConnectionId id, const QString& text);
+    // Sends `text`, then closes with a policy violation; `why` goes to the log.
+    void refuse(ConnectionId id, const QString& text, std::string_view why);
     // Closes gracefully: what was queued goes out first.
     void close(ConnectionId id);
     void abort(ConnectionId id);
@@ -109,6 +110,8 @@ private:
     void release(QWebSocket* socket, bool graceful);
     Connection* find(ConnectionId id);
     std::vector<std::string> ownOrigins() const;
+    // One line in the log for a refused connection, at most one a minute from one address.
+    void logRefusal(const QHostAddress& address, std::string_view why);
 
     PageServer* pages_;
     QWebSocketServer* live_;
@@ -118,6 +121,7 @@ private:
     // In the order they opened, so that the oldest unadmitted one makes room when full.
     std::vector<Connection> connections_;
     ConnectionId lastId_ = 0;
+    table::RefusalLog refusals_;
     int turningAway_ = 0; // handed to the handshake while full, not yet gone
     std::array<QString, 3> frames_;
     std::uint64_t serial_ = 0;

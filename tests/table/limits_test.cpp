@@ -30,6 +30,39 @@ TEST(MessageRateLimit, AnEvenPaceAtTheRateIsNeverRefused) {
         ASSERT_TRUE(limit.allow(start + i * MessageRateLimit::kInterval)) << i;
 }
 
+TEST(RefusalLog, WritesAnAddressAtMostOnceAMinute) {
+    RefusalLog log;
+    const Instant start{};
+    struct Step {
+        std::string address;
+        std::chrono::seconds at;
+        bool written;
+    };
+    const std::vector<Step> steps{
+        {"10.0.0.2", std::chrono::seconds(0), true},
+        {"10.0.0.2", std::chrono::seconds(1), false},
+        {"10.0.0.3", std::chrono::seconds(2), true},
+        {"10.0.0.2", std::chrono::seconds(59), false},
+        {"10.0.0.2", std::chrono::seconds(60), true},
+        {"10.0.0.2", std::chrono::seconds(61), false},
+        {"10.0.0.3", std::chrono::seconds(61), false},
+        {"10.0.0.3", std::chrono::seconds(62), true},
+    };
+    for (const Step& step : steps)
+        EXPECT_EQ(log.write(step.address, start + step.at), step.written)
+            << step.address << " at " << step.at.count() << " s";
+}
+
+TEST(RefusalLog, ManyAddressesKeepItsMemorySmall) {
+    RefusalLog log;
+    const Instant start{};
+    for (std::size_t i = 0; i < RefusalLog::kMaxAddresses; ++i)
+        ASSERT_TRUE(log.write("a" + std::to_string(i), start));
+    // Full and none has run out: the next address is still written, once.
+    EXPECT_TRUE(log.write("new", start));
+    EXPECT_FALSE(log.write("new", start));
+}
+
 TEST(TokenLockout, TenWrongTokensInTenMinutesLockTheAddressForTenMinutes) {
     TokenLockout lockout;
     const Instant start{};

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <unistd.h>
 
 namespace kampf {
@@ -275,6 +276,41 @@ TEST_F(Host, TheDeviceBeyondTheLimitIsToldWhyAndAPlaceThatFreesUpIsTaken) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return host->liveConnections() == TableHost::kMaxDevices - 1; }, 5000));
     EXPECT_NE(viewer("Nachzügler"), nullptr);
+}
+
+// What the program writes to its log while a test runs; the wire writes from its own thread.
+std::mutex logGuard;
+QStringList* logLines = nullptr;
+
+void keepLogLine(QtMsgType, const QMessageLogContext&, const QString& text) {
+    const std::lock_guard locked(logGuard);
+    if (logLines != nullptr)
+        logLines->append(text);
+}
+
+TEST_F(Host, RefusedConnectionsAreLoggedOnceAMinuteAnAddressAndNothingElseIsWritten) {
+    QStringList lines;
+    {
+        const std::lock_guard locked(logGuard);
+        logLines = &lines;
+    }
+    const QtMessageHandler before = qInstallMessageHandler(keepLogLine);
+    for (int i = 0; i < 5; ++i) {
+        LiveClient foreign(port, QStringLiteral("http://evil.example"));
+        EXPECT_FALSE(foreign.waitConnected());
+        LiveClient rude(port);
+        ASSERT_TRUE(rude.waitConnected());
+        rude.send("{nicht json");
+        EXPECT_TRUE(rude.waitClosed());
+    }
+    QTest::qWait(200); // a late line would come now
+    qInstallMessageHandler(before);
+    const std::lock_guard locked(logGuard);
+    logLines = nullptr;
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines[0].toStdString(),
+              "Spieltisch: Verbindung von 127.0.0.1 abgelehnt (die Seite stammt nicht von diesem "
+              "Programm); weitere von dort bleiben eine Minute ungemeldet.");
 }
 
 TEST_F(Host, TenWrongTokensLockTheAddressOut) {
