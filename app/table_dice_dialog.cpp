@@ -45,12 +45,14 @@ TableDiceDialog::TableDiceDialog(QWidget& owner, const std::vector<TableDie>& di
         fields_.push_back(field);
         // Typed over, the face is the game master's own.
         connect(field, &QLineEdit::textEdited, this, [this, i] {
+            typed_[i] = true;
             devices_[i].clear();
             fields_[i]->setToolTip({});
             fields_[i]->setAccessibleDescription({});
         });
     }
     devices_.resize(fields_.size());
+    typed_.resize(fields_.size());
     layout->addLayout(form);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -76,15 +78,19 @@ void TableDiceDialog::okClick() {
     front_.act([&texts, &devices](Desk& desk) { return desk.playTableRound(texts, devices); });
 }
 
-void TableDiceDialog::fillFromDevice(std::size_t field, const QString& text,
+bool TableDiceDialog::fillFromDevice(std::size_t field, const QString& text,
                                      const std::string& deviceName) {
     if (field >= fields_.size())
-        return;
+        return true;
+    // A field he emptied again is free for the device.
+    if (typed_[field] && !fields_[field]->text().isEmpty())
+        return false;
     const QString mark = toQString(tableDiceSource({deviceName}));
     fields_[field]->setText(text);
     fields_[field]->setToolTip(mark);
     fields_[field]->setAccessibleDescription(mark);
     devices_[field] = deviceName;
+    return true;
 }
 
 void TableDiceDialog::reject() {

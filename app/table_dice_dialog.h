@@ -28,8 +28,9 @@ public:
     const std::vector<QLineEdit*>& fields() const { return fields_; }
     // Field `field` takes a face a device at the table sent, marked with the device's name
     // ("Tisch: Anna") until the game master types over it. The round names the devices whose
-    // faces it is played with.
-    void fillFromDevice(std::size_t field, const QString& text, const std::string& deviceName);
+    // faces it is played with. A field the game master has typed into himself keeps his face:
+    // false then, and nothing changes.
+    bool fillFromDevice(std::size_t field, const QString& text, const std::string& deviceName);
 
     // The desk's answers: a refused field gets the focus with its text selected; the round was
     // played or cancelled, and the dialog closes.
@@ -44,6 +45,8 @@ private:
     std::vector<QLineEdit*> fields_;
     // For each field, the device whose face it holds; empty for the game master's own.
     std::vector<std::string> devices_;
+    // For each field, whether the game master typed into it.
+    std::vector<bool> typed_;
 };
 
 } // namespace kampf

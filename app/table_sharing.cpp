@@ -78,7 +78,9 @@ bool TableSharing::loadTable() {
     }
     TableService::Events events;
     events.diceProposed = [this](const QString& deviceName, const QList<int>& places,
-                                 const QStringList& texts) { fillDice(deviceName, places, texts); };
+                                 const QStringList& texts) {
+        return fillDice(deviceName, places, texts);
+    };
     events.optionsChanged = [this] {
         publish();
         askForecast();
@@ -171,16 +173,19 @@ void TableSharing::followView(const DeskView& view) {
     }
 }
 
-void TableSharing::fillDice(const QString& deviceName, const QList<int>& places,
-                            const QStringList& texts) {
+QList<int> TableSharing::fillDice(const QString& deviceName, const QList<int>& places,
+                                  const QStringList& texts) {
     // The window's view of the request: the modal dialog, open while the desk asks.
     auto* dialog = window_.findChild<TableDiceDialog*>(QStringLiteral("WuerfeDieserRunde"),
                                                        Qt::FindDirectChildrenOnly);
+    QList<int> kept;
     if (dialog == nullptr || !window_.desk().view().askingTableDice)
-        return;
+        return kept;
     for (qsizetype i = 0; i < places.size() && i < texts.size(); ++i)
-        dialog->fillFromDevice(static_cast<std::size_t>(places[i]), texts[i],
-                               deviceName.toStdString());
+        if (!dialog->fillFromDevice(static_cast<std::size_t>(places[i]), texts[i],
+                                    deviceName.toStdString()))
+            kept << places[i];
+    return kept;
 }
 
 TableSharing* addTableSharing(TForm1& window, FightMenu& fightMenu) {

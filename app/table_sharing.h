@@ -56,8 +56,9 @@ private:
     void publish();
     void askForecast();
     void followView(const DeskView& view);
-    void fillDice(const QString& deviceName, const QList<int>& places,
-                  const QStringList& texts);
+    // Answers the places the game master had typed himself, which keep his face.
+    QList<int> fillDice(const QString& deviceName, const QList<int>& places,
+                        const QStringList& texts);
 
     TForm1& window_;
     FightMenu& fightMenu_;

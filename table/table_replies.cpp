@@ -32,6 +32,24 @@ std::string diceErrorFrame(std::uint32_t request, std::size_t field, std::string
         {{"art", "wuerfe_fehler"}, {"anfrage", request}, {"feld", field}, {"meldung", message}});
 }
 
+std::string diceTakenFrame(std::uint32_t request, const std::vector<std::string>& keptFields) {
+    std::string message(kDiceTaken);
+    if (!keptFields.empty()) {
+        message += " Der Spielleiter hat ";
+        for (std::size_t i = 0; i < keptFields.size(); ++i) {
+            if (i > 0)
+                message += i + 1 == keptFields.size() ? " und " : ", ";
+            message += "„" + keptFields[i] + "“";
+        }
+        message += " selbst eingetragen; dort gilt sein Wurf.";
+    }
+    return text({{"art", "wuerfe_angenommen"}, {"anfrage", request}, {"meldung", message}});
+}
+
+std::string aliveFrame() {
+    return text({{"art", "lebt"}});
+}
+
 std::string deviceTokenFrame(std::string_view token, int fighter) {
     return text({{"art", "geraet"}, {"token", token}, {"kaempfer", fighter}});
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kampf::table {
 
@@ -26,6 +27,14 @@ inline constexpr std::string_view kNoDiceAsked = "Gerade sind keine Würfe gefra
 inline constexpr std::string_view kNotSeated = "Dieses Gerät würfelt für keinen Kämpfer.";
 inline constexpr std::string_view kDiceTaken = "Die Würfe sind beim Spielleiter.";
 inline constexpr std::string_view kAsked = "Die Anfrage ist beim Spielleiter.";
+// What a device's dice form says by itself while it has no connection: the faces wait on the
+// phone and go out once it is back, or the round no longer asks for them. The view's dice
+// request carries both, so the page has them when the host cannot be asked.
+inline constexpr std::string_view kDiceWaiting =
+    "Noch nicht gesendet: keine Verbindung. Die Würfe gehen an den Spielleiter, sobald die "
+    "Verbindung wieder steht.";
+inline constexpr std::string_view kDiceExpired =
+    "Nicht gesendet: Der Spielleiter fragt nicht mehr nach diesen Würfen.";
 // "Für Kämpfer 1 würfelt schon ein Gerät."
 std::string seatTakenText(int fighter);
 
@@ -38,12 +47,21 @@ inline constexpr std::string_view kNoRoom = "der Tisch ist voll";
 std::string refusedConnectionLog(std::string_view address, std::string_view why);
 
 // {"art":art,"meldung":text}: "fehler" for a refused message, "abgelehnt" before the host
-// closes the connection, "voll" before it closes one the table has no room for, "bescheid"
-// for news that changes nothing else.
+// closes the connection, "voll" before it closes one the table has no room for, "anfrage"
+// when a request to roll reached the game master (a page asks again after a reconnect until
+// it hears otherwise), "bescheid" for news that changes nothing else.
 std::string noticeFrame(std::string_view art, std::string_view text);
 // {"art":"wuerfe_fehler","anfrage":n,"feld":i,"meldung":text}: a face the round's check
 // refused, `field` counted among the device's own fields.
 std::string diceErrorFrame(std::uint32_t request, std::size_t field, std::string_view text);
+// {"art":"wuerfe_angenommen","anfrage":n,"meldung":text}: the faces for request `request`
+// reached "Würfe dieser Runde". `keptFields` names the fields the game master had typed over
+// himself: those keep his face, and the text says so ("Der Spielleiter hat „Kämpfer 1:
+// Angriff, W20“ selbst eingetragen; dort gilt sein Wurf.").
+std::string diceTakenFrame(std::uint32_t request, const std::vector<std::string>& keptFields);
+// {"art":"lebt"}: sent to every joined device each second, so that a page that hears nothing
+// for a few seconds knows that its connection is dead.
+std::string aliveFrame();
 // {"art":"geraet","token":token,"kaempfer":n}: the device's own token, sent once.
 std::string deviceTokenFrame(std::string_view token, int fighter);
 

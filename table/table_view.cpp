@@ -2,8 +2,11 @@
 
 #include "engine/round_report.h"
 #include "shell/fight_log_table.h"
+#include "shell/fight_result.h"
+#include "shell/notices.h"
 #include "table/device_registry.h"
 #include "table/table_dice.h"
+#include "table/table_replies.h"
 
 #include <nlohmann/json.hpp>
 
@@ -148,7 +151,22 @@ Json diceJson(const DiceRequest& request, int fighter) {
     Json fields = Json::array();
     for (const TableDie& die : dice.dice)
         fields.push_back({{"name", die.name}, {"seiten", die.sides}});
-    return {{"anfrage", request.number}, {"felder", std::move(fields)}};
+    return {{"anfrage", request.number},
+            {"felder", std::move(fields)},
+            {"wartet", kDiceWaiting},
+            {"verfallen", kDiceExpired}};
+}
+
+// Once the newest round left a loser: the caption of the window's box and a line for each
+// fighter who lost, by name where the roster gives one.
+Json resultJson(const TableFrameInput& input) {
+    if (input.rounds.empty())
+        return nullptr;
+    const std::vector<std::string> lines =
+        lossLines(RoundReport(input.rounds.back().after), input.names);
+    if (lines.empty())
+        return nullptr;
+    return {{"titel", notices::kFightOverCaption}, {"zeilen", lines}};
 }
 
 } // namespace
@@ -169,9 +187,12 @@ std::string frameText(const TableFrameInput& input, const TableOptions& options,
     frame["kaempferInfo"] = {fighterJson(input, 1, valuesShown[0]),
                              fighterJson(input, 2, valuesShown[1])};
     frame["runde"] = input.session.roundCount;
-    frame["rundenzeile"] = input.roundLine;
+    // A new fight shows no round yet, though the window keeps its last round line.
+    frame["rundenzeile"] = input.rounds.empty() ? std::string() : input.roundLine;
     frame["letzteRunde"] = lastRoundJson(input, valuesShown, rows);
     frame["verlauf"] = logJson(input, rows, valuesShown);
+    if (Json result = resultJson(input); !result.is_null())
+        frame["ergebnis"] = std::move(result);
     if (options.showForecast)
         frame["prognose"] = forecastJson(input);
     if (fighter != 0 && dice)

@@ -57,7 +57,9 @@ inline constexpr std::size_t kFrameLogRounds = 12;
 // damage code) are in it only for the fighter the device rolls for, or for both when
 // "Werte des Gegners zeigen" is on; the attack sentences and the log's sentences, which name
 // those values, only when both fighters' values are shown; the forecast only with
-// "Prognose zeigen". `dice` is the open request, shown to the device of its fighter only.
+// "Prognose zeigen". `dice` is the open request, shown to the device of its fighter only,
+// with what the page says of faces it could not send. Once the newest round left a loser,
+// "ergebnis" says who lost; a fight without rounds has no round line.
 // `serial` counts the frames of a sharing session.
 std::string tableFrame(const TableFrameInput& input, const TableOptions& options, int fighter,
                        const std::optional<DiceRequest>& dice, std::uint64_t serial);

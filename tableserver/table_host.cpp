@@ -65,7 +65,7 @@ TableHost::TableHost(std::filesystem::path site, QObject* parent)
     connect(wire_, &TableWire::frameSent, this, &TableHost::frameSent);
     thread_.setObjectName(QStringLiteral("Spieltisch"));
     thread_.start();
-    watch_->setInterval(1000);
+    watch_->setInterval(static_cast<int>(kWatchInterval.count()));
     connect(watch_, &QTimer::timeout, this, &TableHost::checkConnections);
 }
 
@@ -340,7 +340,7 @@ void TableHost::receive(ConnectionId id, const QString& text) {
                                  device->fighter != 0 ? kNotSeated : seatTakenText(seat->fighter)));
             return;
         }
-        sendText(id, noticeFrame("bescheid", kAsked));
+        sendText(id, noticeFrame("anfrage", kAsked));
         emit devicesChanged();
         emit seatRequested(connection.device,
                            fromUtf8(seatRequestText(device->name, seat->fighter)));
@@ -368,8 +368,16 @@ void TableHost::receive(ConnectionId id, const QString& text) {
             places << static_cast<int>(mine.places[i]);
             texts << fromUtf8(dice->texts[i]).trimmed();
         }
-        sendText(id, noticeFrame("wuerfe_angenommen", kDiceTaken));
-        emit diceProposed(fighter, fromUtf8(device->name), places, texts);
+        const QString name = fromUtf8(device->name);
+        const std::uint32_t request = dice->request;
+        const QList<int> kept =
+            diceTaker_ ? diceTaker_(fighter, name, places, texts) : QList<int>{};
+        std::vector<std::string> keptNames;
+        for (std::size_t i = 0; i < mine.places.size(); ++i)
+            if (kept.contains(static_cast<int>(mine.places[i])))
+                keptNames.push_back(mine.dice[i].name);
+        sendText(id, diceTakenFrame(request, keptNames));
+        emit diceProposed(fighter, name, places, texts);
         return;
     }
     // A second join on a joined connection changes nothing.
@@ -420,13 +428,21 @@ void TableHost::sendText(ConnectionId id, const std::string& text) {
 
 void TableHost::checkConnections() {
     const Instant now = this->now();
+    const QString alive = fromUtf8(aliveFrame());
     std::vector<ConnectionId> silent;
-    for (const auto& [id, connection] : connections_) {
+    for (auto& [id, connection] : connections_) {
         const bool unjoined = connection.device == 0 && now - connection.opened >= kJoinTimeout;
-        if (unjoined || now - connection.lastHeard >= kSilenceLimit)
+        if (unjoined || now - connection.lastHeard >= kSilenceLimit) {
             silent.push_back(id);
-        else if (now - connection.lastHeard >= kPingInterval)
-            toWire([id](TableWire& wire) { wire.ping(id); });
+        } else if (connection.device != 0 && now - connection.lastSign >= kPingInterval) {
+            // A ping for the host to hear the device, a frame for the page to hear the host:
+            // a page's script sees no pings.
+            connection.lastSign = now;
+            toWire([id, alive](TableWire& wire) {
+                wire.ping(id);
+                wire.send(id, alive);
+            });
+        }
     }
     for (const ConnectionId id : silent) {
         toWire([id](TableWire& wire) { wire.abort(id); });

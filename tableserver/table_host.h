@@ -40,11 +40,14 @@ class TableHost : public QObject {
 public:
     static constexpr quint16 kDefaultPort = TableService::kDefaultPort;
     static constexpr int kPortTries = 20;
-    // A connection must join within this time; a joined one is pinged, and one that has
-    // answered nothing for kSilenceLimit is closed (a phone gone to sleep or out of the Wi-Fi).
+    // A connection must join within this time; a joined one is pinged (and told that the host
+    // lives) every kPingInterval, and one that has answered nothing for kSilenceLimit is
+    // closed (a phone gone to sleep or out of the Wi-Fi), so that the window says "getrennt"
+    // within seconds. The page closes its side after the same silence.
     static constexpr std::chrono::milliseconds kJoinTimeout{10000};
-    static constexpr std::chrono::milliseconds kPingInterval{10000};
-    static constexpr std::chrono::milliseconds kSilenceLimit{30000};
+    static constexpr std::chrono::milliseconds kPingInterval{1000};
+    static constexpr std::chrono::milliseconds kSilenceLimit{4000};
+    static constexpr std::chrono::milliseconds kWatchInterval{500};
     static constexpr std::chrono::milliseconds kCloseGrace{3000};
     // Unsent bytes a device may have before newer frames wait for it.
     static constexpr qint64 kBacklogLimit = TableWire::kBacklogLimit;
@@ -86,6 +89,13 @@ public:
     // devices come back by themselves with the same link and tokens.
     void dropConnections();
 
+    // Who takes a device's faces: fills the fields at `places` of "Würfe dieser Runde" with
+    // `texts` and answers the places it kept as they were, because the game master typed them
+    // himself. The device is told which. Without one every face counts as taken.
+    using DiceTaker = std::function<QList<int>(int fighter, const QString& deviceName,
+                                               const QList<int>& places, const QStringList& texts)>;
+    void setDiceTaker(DiceTaker taker) { diceTaker_ = std::move(taker); }
+
     // The window's buttons.
     void allow(table::DeviceId id);
     void deny(table::DeviceId id);
@@ -122,6 +132,7 @@ private:
         table::MessageRateLimit rate;
         table::Instant lastHeard;
         table::Instant opened;
+        table::Instant lastSign{}; // the last ping and "lebt" sent
     };
 
     // Runs `call` on the wire's thread, in the order of the calls; `wait` for an answer.
@@ -151,6 +162,7 @@ private:
     table::DeviceRegistry registry_;
     table::TableOptions options_;
     std::optional<table::DiceRequest> dice_;
+    DiceTaker diceTaker_;
     std::uint32_t diceNumber_ = 0;
     std::unordered_map<ConnectionId, Connection> connections_;
     bool sharing_ = false;

@@ -18,12 +18,11 @@ class HostedTable final : public TableService {
 public:
     HostedTable(QWidget& owner, std::filesystem::path site, Events events)
         : owner_(owner), host_(std::move(site)), events_(std::move(events)) {
-        QObject::connect(&host_, &TableHost::diceProposed, &host_,
-                         [this](int, const QString& deviceName, const QList<int>& places,
-                                const QStringList& texts) {
-                             if (events_.diceProposed)
-                                 events_.diceProposed(deviceName, places, texts);
-                         });
+        host_.setDiceTaker([this](int, const QString& deviceName, const QList<int>& places,
+                                  const QStringList& texts) {
+            return events_.diceProposed ? events_.diceProposed(deviceName, places, texts)
+                                        : QList<int>{};
+        });
     }
 
     // The window belongs to the main window but shows this host, so it goes first.

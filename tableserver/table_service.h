@@ -31,9 +31,10 @@ public:
     // What the table tells the program.
     struct Events {
         // A device sent good faces for its fighter: the fields at `places` (in the round's
-        // order) of "Würfe dieser Runde" take `texts`, marked with `deviceName`.
-        std::function<void(const QString& deviceName, const QList<int>& places,
-                           const QStringList& texts)>
+        // order) of "Würfe dieser Runde" take `texts`, marked with `deviceName`, except those
+        // the game master typed himself; their places are the answer.
+        std::function<QList<int>(const QString& deviceName, const QList<int>& places,
+                                 const QStringList& texts)>
             diceProposed;
         // "Werte des Gegners zeigen" or "Prognose zeigen" changed what the players see.
         std::function<void()> optionsChanged;

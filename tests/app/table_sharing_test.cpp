@@ -245,6 +245,14 @@ TEST_F(TableSharingTest, ADeviceAllowedToRollFillsTheDialogAndTheRoundIsTheCores
         QTest::keyClicks(dialog->fields()[0], "5");
         EXPECT_EQ(dialog->fields()[0]->toolTip(), "");
         EXPECT_EQ(dialog->fields()[1]->accessibleDescription(), "Tisch: Anna");
+        // A resend from the phone leaves his face, and the phone hears why.
+        anna.send(table::writeDeviceMessage(table::DiceMessage{
+            asked["wuerfel"]["anfrage"].get<std::uint32_t>(), {"1", "6", "18", "7"}}));
+        EXPECT_EQ(anna.waitFor("wuerfe_angenommen")["meldung"],
+                  "Die Würfe sind beim Spielleiter. Der Spielleiter hat „Kämpfer 1: Schaden, 1. "
+                  "W6“ selbst eingetragen; dort gilt sein Wurf.");
+        EXPECT_EQ(dialog->fields()[0]->text(), "5");
+        EXPECT_EQ(dialog->fields()[1]->accessibleDescription(), "Tisch: Anna");
         dialog->fields()[2]->setText("2");
         dialog->fields()[5]->setText("9");
         dialog->fields()[6]->setText("11");

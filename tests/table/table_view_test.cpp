@@ -164,11 +164,48 @@ TEST_F(Frame, TheDiceRequestGoesOnlyToItsFightersDevice) {
         EXPECT_EQ(frame({false, true}, fighter, request), all[static_cast<std::size_t>(fighter)]);
 }
 
+TEST_F(Frame, ADecidedFightSaysWhoLostByName) {
+    EXPECT_FALSE(Json::parse(frame({}, 0)).contains("ergebnis"));
+    // The newest round as if it had left fighter 2 at 3 LP, and fighter 1 at `lp1`.
+    const PlayedRound played = input.rounds.takeBack();
+    const auto endWith = [&](std::int32_t lp1) {
+        PlayedRound last = played;
+        last.after.fighter1.lp = lp1;
+        last.after.fighter2.lp = 3;
+        input.rounds.takeBack();
+        input.rounds.record(last);
+    };
+    input.rounds.record(played);
+    const struct {
+        std::array<std::string, 2> names;
+        std::int32_t lp1;
+        Json lines;
+    } cases[] = {
+        {{"Alrik", "Grimbold"}, 20, {"Grimbold hat verloren"}},
+        {{"Alrik", ""}, 20, {"Kämpfer 2 hat verloren"}},
+        {{"Alrik", ""}, -1, {"Alrik hat verloren", "Kämpfer 2 hat verloren"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines.dump());
+        input.names = c.names;
+        endWith(c.lp1);
+        for (int fighter = 0; fighter < 3; ++fighter) {
+            const Json result = Json::parse(frame({}, fighter))["ergebnis"];
+            EXPECT_EQ(result["titel"], "Kampfende");
+            EXPECT_EQ(result["zeilen"], c.lines);
+        }
+    }
+}
+
 TEST(FrameBeforeTheFirstRound, HasNoLastRound) {
     TableFrameInput input;
     input.session.fighter1.lp = 20;
+    // After "Neu" the window keeps its last round line; the table shows no round yet.
+    input.roundLine = "Es ist die 12 Runde des Kampfes";
     const Json frame = Json::parse(tableFrame(input, {}, 0, std::nullopt, 1));
     EXPECT_TRUE(frame["letzteRunde"].is_null());
+    EXPECT_EQ(frame["rundenzeile"], "");
+    EXPECT_FALSE(frame.contains("ergebnis")); // fighter 2's LP of 0 are no loss before a round
     EXPECT_EQ(frame["kaempferInfo"][0]["lpStart"], 20);
     EXPECT_TRUE(frame["verlauf"]["zeilen"].empty());
 }

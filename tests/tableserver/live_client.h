@@ -14,8 +14,14 @@ namespace kampf {
 class LiveClient {
 public:
     explicit LiveClient(quint16 port, const QString& origin = {}) : port_(port) {
-        QObject::connect(&socket, &QWebSocket::textMessageReceived,
-                         [this](const QString& text) { received << text; });
+        // The host's "lebt" each second is counted apart, so that the newest frame kept is
+        // what the host said.
+        QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString& text) {
+            if (text == QLatin1String(R"({"art":"lebt"})"))
+                ++alive;
+            else
+                received << text;
+        });
         QObject::connect(&socket, &QWebSocket::disconnected, [this] { closed = true; });
         QNetworkRequest request(QUrl(QStringLiteral("ws://127.0.0.1:%1/tisch").arg(port)));
         request.setRawHeader(
@@ -58,6 +64,7 @@ public:
 
     QWebSocket socket;
     QStringList received;
+    int alive = 0;
     bool closed = false;
 
 private:

@@ -364,12 +364,22 @@ TEST_F(Host, ADeviceRollsOnlyForItsFighterAndOnlyWhileAsked) {
     EXPECT_EQ(proposed.count(), 0);
 
     anna->send(writeDeviceMessage(DiceMessage{number, {"3", " 15", "4"}}));
-    EXPECT_FALSE(anna->waitFor("wuerfe_angenommen").is_null());
+    const Json taken = anna->waitFor("wuerfe_angenommen");
+    EXPECT_EQ(taken["anfrage"], number);
+    EXPECT_EQ(taken["meldung"], std::string(kDiceTaken));
     ASSERT_EQ(proposed.count(), 1);
     EXPECT_EQ(proposed.at(0).at(0).toInt(), 1);
     EXPECT_EQ(proposed.at(0).at(1).toString(), QStringLiteral("Anna"));
     EXPECT_EQ(proposed.at(0).at(2).value<QList<int>>(), (QList<int>{0, 3, 4}));
     EXPECT_EQ(proposed.at(0).at(3).toStringList(), (QStringList{"3", "15", "4"}));
+
+    // The game master typed the attack himself: a resend is acknowledged and told so.
+    host->setDiceTaker(
+        [](int, const QString&, const QList<int>&, const QStringList&) { return QList<int>{3}; });
+    anna->send(writeDeviceMessage(DiceMessage{number, {"3", "16", "4"}}));
+    EXPECT_EQ(anna->waitFor("wuerfe_angenommen")["meldung"],
+              "Die Würfe sind beim Spielleiter. Der Spielleiter hat „Kämpfer 1: Angriff, W20“ "
+              "selbst eingetragen; dort gilt sein Wurf.");
 
     host->closeDice();
     EXPECT_FALSE(anna->waitFor("ansicht").contains("wuerfel"));
@@ -437,6 +447,11 @@ namespace {
 TEST_F(Host, SilentAndUnjoinedConnectionsAreClosed) {
     std::chrono::milliseconds ahead{0};
     host->setClock([&ahead] { return table::Clock::now() + ahead; });
+    LiveClient unjoined(port);
+    ASSERT_TRUE(unjoined.waitConnected());
+    ahead = TableHost::kJoinTimeout;
+    EXPECT_TRUE(unjoined.waitClosed(3000));
+
     // A phone whose Wi-Fi went away answers no ping: a raw socket that joins and then reads
     // nothing looks just like it.
     QTcpSocket quiet;
@@ -449,18 +464,19 @@ TEST_F(Host, SilentAndUnjoinedConnectionsAreClosed) {
     const bool joined = QTest::qWaitFor([&] { return host->devices().size() == 1; }, 5000);
     ASSERT_TRUE(joined);
     auto awake = viewer("Wach");
-    LiveClient unjoined(port);
-    ASSERT_TRUE(unjoined.waitConnected());
-    ahead = TableHost::kJoinTimeout;
-    EXPECT_TRUE(unjoined.waitClosed(3000));
-    // Past the ping interval both are pinged; only the awake one answers.
-    ahead += TableHost::kPingInterval;
-    QTest::qWait(1500);
-    ahead += TableHost::kSilenceLimit - TableHost::kPingInterval;
+
+    // A ping and a "lebt" each interval; the awake one answers, and the quiet one is gone once
+    // the silence limit has passed, the awake one still there.
+    for (auto silence = TableHost::kPingInterval; silence <= TableHost::kSilenceLimit;
+         silence += TableHost::kPingInterval) {
+        ahead += TableHost::kPingInterval;
+        QTest::qWait(static_cast<int>(2 * TableHost::kWatchInterval.count()));
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return host->liveConnections() == 1; }, 3000));
     ASSERT_EQ(host->devices().size(), 1U);
     EXPECT_EQ(host->devices()[0].name, "Wach");
     EXPECT_FALSE(awake->closed);
+    EXPECT_GE(awake->alive, 3);
 }
 
 } // namespace
