@@ -6,8 +6,13 @@
 //   "dice"           opens "Würfe dieser Runde";   {"event":"dice","fighter":…,"texts":[…]}
 //   "round T…"       plays the round with the devices' faces, T… filling the fields no device
 //                    filled, in the round's order; {"event":"round","session":…,"faces":[…]}
+//   "fight T…"       plays rounds with the faces T… (in the round's order) until one loses;
+//                    {"event":"decided","round":N}
+//   "names A B"      the fighters' roster names ("-" for none);  "new" a new fight, the round
+//                    line kept as the window keeps it
 //   "drop"           cuts every connection;  "frames" {"frames":N};  "quit"
 #include "engine/round.h"
+#include "engine/round_report.h"
 #include "tableserver/table_host.h"
 
 #include <QCoreApplication>
@@ -39,6 +44,8 @@ Json fighterJson(const FighterState& f) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // cin keeps a buffer of its own, so that in_avail() below sees lines that came together.
+    std::ios::sync_with_stdio(false);
     QCoreApplication application(argc, argv);
     if (argc < 2) {
         std::cerr << "usage: table_host_driver SITE\n";
@@ -51,7 +58,10 @@ int main(int argc, char** argv) {
     session.fighter2 = {30, 30, 4711, 8, 0, 0, 70, 70, 70, 2, 0, 0, 0};
     const std::string code1 = "1W6";
     const std::string code2 = "1W6+1";
+    const CombatSession start = session;
     std::vector<PlayedRound> rounds;
+    std::string roundLine;
+    std::array<std::string, 2> names{"Anna", ""};
     std::vector<std::string> texts(tableDice(code1, code2).size());
 
     const auto publish = [&] {
@@ -59,12 +69,17 @@ int main(int argc, char** argv) {
         input.session = session;
         for (const PlayedRound& round : rounds)
             input.rounds.record(round);
-        input.roundLine = rounds.empty() ? std::string()
-                                         : "Es ist die " + std::to_string(session.roundCount) +
-                                               " Runde des Kampfes";
-        input.names = {"Anna", ""};
+        input.roundLine = roundLine;
+        input.names = names;
         input.damageTexts = {code1, code2};
         host.publish(input);
+    };
+    const auto play = [&](const RoundDraw& draw) {
+        PlayedRound round{session, 0, {}, draw, {}};
+        playTableRound(session, draw);
+        round.after = session;
+        rounds.push_back(round);
+        roundLine = std::string(RoundReport(session).roundLine());
     };
     QObject::connect(&host, &TableHost::seatRequested, [](table::DeviceId id, const QString& text) {
         say({{"event", "request"}, {"id", id}, {"text", text.toStdString()}});
@@ -113,10 +128,7 @@ int main(int argc, char** argv) {
                 return;
             }
             const RoundDraw draw = std::get<RoundDraw>(read);
-            PlayedRound round{session, 0, {}, draw, {}};
-            playTableRound(session, draw);
-            round.after = session;
-            rounds.push_back(round);
+            play(draw);
             host.closeDice();
             publish();
             Json faces = Json::array();
@@ -128,6 +140,33 @@ int main(int argc, char** argv) {
                    {"fighter1", fighterJson(session.fighter1)},
                    {"fighter2", fighterJson(session.fighter2)}}},
                  {"faces", faces}});
+        } else if (command == "fight") {
+            std::vector<std::string> faces;
+            for (std::string face; words >> face;)
+                faces.push_back(face);
+            const auto read = readTableFaces(code1, code2, faces);
+            if (std::holds_alternative<TableDiceError>(read))
+                return;
+            for (int i = 0; i < 1000; ++i) {
+                play(std::get<RoundDraw>(read));
+                const RoundReport report(session);
+                if (report.fighter1Lost() || report.fighter2Lost())
+                    break;
+            }
+            publish();
+            say({{"event", "decided"}, {"round", session.roundCount}});
+        } else if (command == "names") {
+            for (std::string& name : names) {
+                words >> name;
+                if (name == "-")
+                    name.clear();
+            }
+            publish();
+        } else if (command == "new") {
+            session = start;
+            rounds.clear();
+            publish();
+            say({{"event", "new"}});
         } else if (command == "drop") {
             host.dropConnections();
             say({{"event", "dropped"}});

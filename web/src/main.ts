@@ -56,6 +56,9 @@ class Page {
     this.forecast = new Forecast(core, catalogue, this.background,
       () => this.viewer.options.forecast, () => { if (this.viewer.options.forecast) this.viewer.post(); });
     this.viewer = new Viewer(core, () => this.forecast.answer);
+    // The viewer's two options as this tab left them before a reload.
+    for (const [command, on] of [["viewerValues", this.viewer.options.opponentValues], ["viewerForecast", this.viewer.options.forecast]] as const)
+      document.querySelector(`[data-command="${command}"]`)?.setAttribute("aria-checked", String(on));
     this.log = new FightLog(core, catalogue);
     this.roster = new RosterList(catalogue, send);
     this.comparison = new WeaponComparison(core, catalogue, this.background, send);
@@ -196,10 +199,9 @@ class Page {
       case "viewer": this.viewer.open(); break;
       case "viewerValues": case "viewerForecast": {
         const option = item.dataset.command === "viewerValues" ? "opponentValues" : "forecast";
-        this.viewer.options[option] = !this.viewer.options[option];
+        this.viewer.toggle(option);
         item.setAttribute("aria-checked", String(this.viewer.options[option]));
         if (option === "forecast" && this.viewer.options.forecast && this.forecast.answer === null) this.forecast.refresh();
-        this.viewer.post();
         break;
       }
       case "keep": send({ op: "requestKeepFighter", fighter: Number(item.dataset.fighter) }); break;

@@ -8,6 +8,7 @@
 interface FighterInfo { nummer: number; titel: string; name: string; lp: number; lpStart: number; ap: number; apStart: number; schaden?: string }
 interface NumberRow { titel: string; werte: (number | null)[] }
 interface DiceField { name: string; seiten: number }
+interface DiceAsked { anfrage: number; felder: DiceField[]; wartet: string; verfallen: string }
 interface Forecast { meldung?: string; titel?: string; zeilen?: string[]; hinweise?: string[]; diagramm?: string; balken?: { label: string; anteil: number }[]; beschreibung?: string }
 export interface TableView {
   art: "ansicht";
@@ -20,15 +21,22 @@ export interface TableView {
   letzteRunde: { runde: number; zahlen: NumberRow[]; saetze?: string[] } | null;
   verlauf: { spalten: string[]; zeilen: string[][]; runden: number };
   prognose?: Forecast;
-  wuerfel?: { anfrage: number; felder: DiceField[] };
+  wuerfel?: DiceAsked;
+  ergebnis?: { titel: string; zeilen: string[] };
 }
 type Reply =
   | TableView
-  | { art: "abgelehnt" | "voll" | "fehler" | "bescheid" | "wuerfe_angenommen"; meldung: string }
+  | { art: "abgelehnt" | "voll" | "fehler" | "bescheid" | "anfrage"; meldung: string }
+  | { art: "wuerfe_angenommen"; anfrage: number; meldung: string }
+  | { art: "lebt" }
   | { art: "wuerfe_fehler"; anfrage: number; feld: number; meldung: string }
   | { art: "geraet"; token: string; kaempfer: number };
 
 const NAME_KEY = "kampfgenerator.tisch.name";
+const WATCH_KEY = "kampfgenerator.tisch.nurZuschauen";
+// The host says "lebt" every second; after this long without a word the connection is dead,
+// though the browser may not have noticed (a phone that slept, a Wi-Fi gone).
+const SILENCE_LIMIT_MS = 3500;
 const DEVICE_KEY = `kampfgenerator.tisch.geraet.${location.host}`;
 const TOKEN = /^[0-9a-f]{64}$/;
 const LOCAL = /^lokal:(kampfgenerator-zuschauer-[0-9a-f]{32})$/;
@@ -75,12 +83,23 @@ class TablePage {
   private diceRequest = 0;
   private closedForGood = false;
   private local = false;
+  private watchOnly: boolean;
+  private lastHeard = 0;
+  // Faces sent (or to be sent) for a request, until the host has answered them; `socket` is
+  // the connection they went out on, null while they wait for one.
+  private pendingDice: { anfrage: number; felder: string[]; socket: WebSocket | null } | null = null;
+  private diceAsked: DiceAsked | null = null;
+  // The fighter this device asked to roll for, until the game master answers; asked again on
+  // a new connection, since the host forgets a viewer that went away.
+  private askingFor = 0;
+  private seatAskedOn: WebSocket | null = null;
 
   constructor() {
     const fragment = decodeURIComponent(location.hash.slice(1));
     this.viewerKey = TOKEN.test(fragment) ? fragment : "";
     this.deviceToken = localStorage.getItem(DEVICE_KEY);
     this.name = localStorage.getItem(NAME_KEY) ?? "";
+    this.watchOnly = localStorage.getItem(WATCH_KEY) === "1";
     const local = LOCAL.exec(fragment);
     if (local !== null) {
       this.followLocally(local[1]);
@@ -89,9 +108,12 @@ class TablePage {
     byId<HTMLFormElement>("join").addEventListener("submit", (event) => { event.preventDefault(); this.joinFromForm(); });
     byId<HTMLFormElement>("diceForm").addEventListener("submit", (event) => { event.preventDefault(); this.sendDice(); });
     for (const button of byId("seat").querySelectorAll<HTMLButtonElement>("button[data-fighter]"))
-      button.addEventListener("click", () => this.send({ art: "wuerfeln", kaempfer: Number(button.dataset.fighter) }));
+      button.addEventListener("click", () => this.askForSeat(Number(button.dataset.fighter)));
+    window.setInterval(() => this.checkSilence(), 500);
     // A phone that wakes up or finds its Wi-Fi again joins at once instead of waiting.
-    document.addEventListener("visibilitychange", () => { if (document.visibilityState === "visible") this.reconnectNow(); });
+    document.addEventListener("visibilitychange", () => {
+      if (document.visibilityState === "visible") { this.checkSilence(); this.reconnectNow(); }
+    });
     window.addEventListener("online", () => this.reconnectNow());
     window.addEventListener("pageshow", () => this.reconnectNow());
     if (this.name === "" || (this.viewerKey === "" && this.deviceToken === null)) this.showJoinForm();
@@ -119,6 +141,7 @@ class TablePage {
   private showJoinForm(message?: string): void {
     byId("join").hidden = false;
     byId<HTMLInputElement>("joinName").value = this.name;
+    byId<HTMLInputElement>("joinWatch").checked = this.watchOnly;
     const needsCode = this.viewerKey === "" && this.deviceToken === null;
     byId("joinCode").hidden = !needsCode;
     byId("joinCodeLabel").hidden = !needsCode;
@@ -134,6 +157,8 @@ class TablePage {
     if (this.viewerKey === "" && this.deviceToken === null) return;
     this.name = name;
     localStorage.setItem(NAME_KEY, name);
+    this.watchOnly = byId<HTMLInputElement>("joinWatch").checked;
+    localStorage.setItem(WATCH_KEY, this.watchOnly ? "1" : "0");
     byId("join").hidden = true;
     this.closedForGood = false;
     this.connect();
@@ -153,18 +178,41 @@ class TablePage {
     this.status("Verbindet …");
     socket.addEventListener("open", () => {
       this.retry = 0;
+      this.lastHeard = Date.now();
       if (this.deviceToken !== null) this.send({ art: "zurueckkehren", geraet: this.deviceToken, name: this.name });
       else this.send({ art: "beitreten", tisch: this.viewerKey, name: this.name });
     });
-    socket.addEventListener("message", (event: MessageEvent<string>) => this.receive(JSON.parse(event.data) as Reply));
+    socket.addEventListener("message", (event: MessageEvent<string>) => {
+      if (this.socket !== socket) return;
+      this.lastHeard = Date.now();
+      this.receive(JSON.parse(event.data) as Reply);
+    });
     socket.addEventListener("close", () => {
       if (this.socket !== socket) return;
-      this.socket = null;
-      if (this.closedForGood) return;
-      this.status("Verbindung unterbrochen – verbindet neu …");
-      const delay = Math.min(5000, 500 * 2 ** this.retry++);
-      this.retryTimer = window.setTimeout(() => this.connect(), delay);
+      this.lost();
     });
+  }
+
+  // The connection is gone: faces on their way wait for the next one, which is tried soon.
+  private lost(): void {
+    this.socket = null;
+    if (this.pendingDice !== null) this.pendingDice.socket = null;
+    if (this.closedForGood) return;
+    this.status("Verbindung unterbrochen – verbindet neu …");
+    const delay = Math.min(5000, 500 * 2 ** this.retry++);
+    clearTimeout(this.retryTimer);
+    this.retryTimer = window.setTimeout(() => this.connect(), delay);
+  }
+
+  // An open connection that has not heard the host for a while is dead: it is given up at
+  // once and a new one tried, instead of waiting for the browser to notice.
+  private checkSilence(): void {
+    const socket = this.socket;
+    if (socket === null || socket.readyState !== WebSocket.OPEN || Date.now() - this.lastHeard < SILENCE_LIMIT_MS) return;
+    this.socket = null;
+    socket.close();
+    this.retry = 0;
+    this.lost();
   }
 
   private reconnectNow(): void {
@@ -172,8 +220,16 @@ class TablePage {
     if (this.socket === null) { this.retry = 0; this.connect(); }
   }
 
-  private send(message: object): void {
-    if (this.socket?.readyState === WebSocket.OPEN) this.socket.send(JSON.stringify(message));
+  // False when there is no connection to send on.
+  private send(message: object): boolean {
+    if (this.socket?.readyState !== WebSocket.OPEN) return false;
+    this.socket.send(JSON.stringify(message));
+    return true;
+  }
+
+  private askForSeat(fighter: number): void {
+    this.askingFor = fighter;
+    if (this.send({ art: "wuerfeln", kaempfer: fighter })) this.seatAskedOn = this.socket;
   }
 
   private receive(reply: Reply): void {
@@ -183,11 +239,24 @@ class TablePage {
         this.deviceToken = reply.token;
         localStorage.setItem(DEVICE_KEY, reply.token);
         byId("seatMessage").textContent = "";
+        this.askingFor = 0;
         break;
-      case "bescheid": byId("seatMessage").textContent = reply.meldung; break;
-      case "fehler": byId("diceMessage").textContent = reply.meldung; break;
-      case "wuerfe_angenommen": byId("diceMessage").textContent = reply.meldung; break;
+      case "anfrage": byId("seatMessage").textContent = reply.meldung; break;
+      case "bescheid":
+        byId("seatMessage").textContent = reply.meldung;
+        this.askingFor = 0;
+        break;
+      case "fehler":
+        this.pendingDice = null;
+        byId("diceMessage").textContent = reply.meldung;
+        break;
+      case "wuerfe_angenommen":
+        if (this.pendingDice?.anfrage === reply.anfrage) this.pendingDice = null;
+        byId("diceMessage").textContent = reply.meldung;
+        break;
+      case "lebt": break;
       case "wuerfe_fehler": {
+        this.pendingDice = null;
         byId("diceMessage").textContent = reply.meldung;
         const field = byId("diceFields").querySelectorAll<HTMLInputElement>("input")[reply.feld];
         field?.focus();
@@ -215,14 +284,25 @@ class TablePage {
   }
 
   private show(view: TableView): void {
-    if (this.view !== null && view.stand < this.view.stand && view.kaempfer === this.view.kaempfer) return;
+    // One channel keeps its frames in order; a page reloaded beside the viewer counts anew.
+    if (!this.local && this.view !== null && view.stand < this.view.stand && view.kaempfer === this.view.kaempfer) return;
     this.view = view;
     this.status("Verbunden");
+    if (view.kaempfer !== 0) this.askingFor = 0;
+    // The host forgot the request with the old connection: this one asks again.
+    if (this.askingFor !== 0 && this.seatAskedOn !== this.socket && this.send({ art: "wuerfeln", kaempfer: this.askingFor }))
+      this.seatAskedOn = this.socket;
+    const over = view.ergebnis !== undefined;
+    document.body.classList.toggle("decided", over);
+    byId("result").hidden = !over;
+    byId("resultTitle").textContent = view.ergebnis?.titel ?? "";
+    byId("resultLines").replaceChildren(...(view.ergebnis?.zeilen ?? []).map((line) => element("p", line)));
     byId("role").textContent = this.local ? view.rolle : `${this.name}: ${view.rolle}`;
     this.showFighters(view);
     this.showRound(view);
     this.showDice(view);
-    byId("seat").hidden = this.local || view.kaempfer !== 0;
+    // No roll is asked for once the fight is decided, nor on a device that only watches.
+    byId("seat").hidden = this.local || this.watchOnly || view.kaempfer !== 0 || over;
     this.showForecast(view.prognose);
     this.showLog(view);
     document.body.dataset.stand = String(view.stand);
@@ -278,9 +358,19 @@ class TablePage {
 
   private showDice(view: TableView): void {
     const dice = view.wuerfel;
+    const pending = this.pendingDice;
+    if (pending !== null && dice?.anfrage !== pending.anfrage) {
+      // The round went on without these faces: the player hears so, where he looks.
+      byId("notice").textContent = this.diceAsked?.verfallen ?? "";
+      this.pendingDice = null;
+    } else if (pending !== null && pending.socket !== this.socket && this.send({ art: "wuerfe", anfrage: pending.anfrage, felder: pending.felder })) {
+      pending.socket = this.socket; // back: the kept faces go out now
+    }
+    if (dice !== undefined) this.diceAsked = dice;
     byId("dice").hidden = dice === undefined;
     if (dice === undefined) { this.diceRequest = 0; return; }
     if (dice.anfrage === this.diceRequest) return; // what was typed stays
+    byId("notice").textContent = "";
     this.diceRequest = dice.anfrage;
     byId("diceMessage").textContent = "";
     byId("diceFields").replaceChildren(...dice.felder.map((field, i) => {
@@ -302,7 +392,10 @@ class TablePage {
   private sendDice(): void {
     const texts = [...byId("diceFields").querySelectorAll<HTMLInputElement>("input")].map((input) => input.value);
     if (this.diceRequest === 0 || texts.length === 0) return;
-    this.send({ art: "wuerfe", anfrage: this.diceRequest, felder: texts });
+    const sent = this.send({ art: "wuerfe", anfrage: this.diceRequest, felder: texts });
+    this.pendingDice = { anfrage: this.diceRequest, felder: texts, socket: sent ? this.socket : null };
+    // Nothing to send on: the form says so at once, and the faces wait for the connection.
+    byId("diceMessage").textContent = sent ? "" : this.diceAsked?.wartet ?? "";
   }
 
   private showForecast(forecast: Forecast | undefined): void {
@@ -314,6 +407,9 @@ class TablePage {
     byId("forecastChart").hidden = bars.length === 0;
     byId("forecastCaption").textContent = forecast.diagramm ?? "";
     byId("forecastDescription").textContent = forecast.beschreibung ?? "";
+    // The rounds axis: its first and its last bar.
+    byId("forecastFirst").textContent = bars[0]?.label ?? "";
+    byId("forecastLast").textContent = bars.length > 1 ? bars[bars.length - 1].label : "";
     const top = Math.max(...bars.map((b) => b.anteil), 0.0001);
     byId("forecastBars").replaceChildren(...bars.map((b) => {
       const column = element("div", undefined, "bar");
@@ -340,6 +436,8 @@ class TablePage {
       body.append(tr);
     }
     table.replaceChildren(head, body);
+    // The sentence columns, when the frame has them, are the last two and get room to wrap.
+    table.classList.toggle("with-sentences", view.letzteRunde?.saetze !== undefined);
   }
 }
 

@@ -20,6 +20,7 @@ function readLines(stream) {
   const waiting = [];
   createInterface({ input: stream }).on("line", (line) => {
     const json = JSON.parse(line);
+    if (process.env.DEBUG_DRIVER) console.log("# driver:", line.slice(0, 200));
     const index = waiting.findIndex((w) => w.pred(json));
     if (index >= 0) waiting.splice(index, 1)[0].resolve(json);
     else queue.push(json);
@@ -163,4 +164,127 @@ test("a wrong table code is refused with a clear message and the page asks again
   await stranger.page.getByRole("button", { name: "Beitreten" }).click();
   await stranger.page.getByRole("status").filter({ hasText: "Verbunden" }).waitFor();
   await stranger.context.close();
+});
+
+test("dice sent without a connection wait on the phone and reach the game master once it is back; a request outlives a reconnect", async () => {
+  const phone = await tablePage({ width: 390, height: 844 });
+  await joinTable(phone.page, "Ben");
+  await phone.page.getByRole("button", { name: "Für Kämpfer 2 würfeln" }).click();
+  const asked = await lines.next((l) => l.event === "request");
+  assert.equal(asked.text, "Ben möchte für Kämpfer 2 würfeln");
+  await phone.page.getByText("Die Anfrage ist beim Spielleiter.").waitFor();
+  // The Wi-Fi drops before the game master answers: the phone asks again on its new connection.
+  send("drop");
+  const again = await lines.next((l) => l.event === "request", 15_000);
+  assert.equal(again.text, "Ben möchte für Kämpfer 2 würfeln");
+  send(`allow ${again.id}`);
+  await phone.page.getByText("Ben: würfelt für Kämpfer 2").waitFor();
+
+  send("dice");
+  const dice = phone.page.getByRole("region", { name: "Deine Würfe dieser Runde" });
+  await dice.waitFor();
+  await dice.getByRole("textbox", { name: "Kämpfer 2: Schaden, 1. W6:" }).fill("2");
+  await dice.getByRole("textbox", { name: "Kämpfer 2: Angriff, W20:" }).fill("9");
+  await dice.getByRole("textbox", { name: "Kämpfer 2: Abwehr, W20:" }).fill("12");
+  // Offline, and the host cuts the connection: "Würfe senden" says at once that they wait.
+  await phone.context.setOffline(true);
+  send("drop");
+  await phone.page.getByRole("status").filter({ hasText: "verbindet neu" }).waitFor();
+  await dice.getByRole("button", { name: "Würfe senden" }).click();
+  await dice.getByRole("alert").filter({ hasText: "Noch nicht gesendet: keine Verbindung." }).waitFor();
+  // The status stays in view at the dice form, though the page is scrolled down to it.
+  await phone.page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+  const status = await phone.page.getByRole("status").filter({ hasText: "verbindet neu" }).boundingBox();
+  assert.ok(status !== null && status.y >= 0 && status.y < 844, JSON.stringify(status));
+  await phone.context.setOffline(false);
+  const proposed = await lines.next((l) => l.event === "dice", 15_000);
+  assert.deepEqual([proposed.fighter, proposed.name, proposed.texts], [2, "Ben", ["2", "9", "12"]]);
+  await dice.getByRole("alert").filter({ hasText: "Die Würfe sind beim Spielleiter." }).waitFor();
+  send("round 3 4 5");
+  const round = await lines.next((l) => l.event === "round");
+  assert.deepEqual(round.faces, [3, 2, 4, 5, 9, 12]);
+  assert.deepEqual(phone.errors, []);
+  await phone.context.close();
+});
+
+test("a phone notices within seconds that the host went silent, and is back when it answers again", async () => {
+  const phone = await tablePage({ width: 390, height: 844 });
+  await joinTable(phone.page, "Cora");
+  // The program hangs (or the Wi-Fi dies without a word): nothing closes the connection.
+  process.kill(driver.pid, "SIGSTOP");
+  const stopped = Date.now();
+  try {
+    await phone.page.getByRole("status").filter({ hasText: "verbindet neu" }).waitFor({ timeout: 15_000 });
+    console.log(`# the phone noticed the silent host after ${Date.now() - stopped} ms`);
+  } finally {
+    process.kill(driver.pid, "SIGCONT");
+  }
+  await phone.page.getByRole("status").filter({ hasText: "Verbunden" }).waitFor({ timeout: 15_000 });
+  assert.deepEqual(phone.errors, []);
+  await phone.context.close();
+});
+
+test("the end of the fight on the phone and the TV: who lost, by name, and no roll button; a new fight clears them", async () => {
+  const tv = await tablePage({ width: 1920, height: 1080 });
+  await tv.page.getByRole("textbox", { name: "Name" }).fill("Fernseher");
+  await tv.page.getByRole("checkbox", { name: /Nur zuschauen/ }).check();
+  await tv.page.getByRole("button", { name: "Beitreten" }).click();
+  await tv.page.getByRole("status").filter({ hasText: "Verbunden" }).waitFor();
+  const phone = await tablePage({ width: 390, height: 844 });
+  await joinTable(phone.page, "Dora");
+  // A device that only watches offers no roll; the others still may ask until the end.
+  assert.equal(await tv.page.getByRole("button", { name: /würfeln/ }).count(), 0);
+  assert.equal(await phone.page.getByRole("button", { name: "Für Kämpfer 1 würfeln" }).isVisible(), true);
+
+  send("names - Grimbold");
+  send("fight 6 1 20 20 1 1");
+  const decided = await lines.next((l) => l.event === "decided");
+  for (const { page } of [tv, phone]) {
+    const result = page.getByRole("region", { name: "Kampfende" });
+    await result.getByText("Grimbold hat verloren").waitFor();
+    assert.equal(await page.getByRole("button", { name: /würfeln/ }).count(), 0);
+    await page.getByText(`Es ist die ${decided.round} Runde des Kampfes`).waitFor();
+  }
+  // The result is large on the phone.
+  const size = await phone.page.getByText("Grimbold hat verloren").evaluate((p) => parseFloat(getComputedStyle(p).fontSize));
+  assert.ok(size >= 32, `${size}px`);
+  await tv.page.screenshot({ path: join(root, "build-web/tisch-ende-1920.png") });
+  await phone.page.screenshot({ path: join(root, "build-web/tisch-ende-390.png"), fullPage: true });
+  // The TV cannot scroll: the result, both fighters side by side, the round, the chart's place
+  // and the newest rounds of the log with its loser column all lie within 1920 × 1080.
+  const tvLayout = await tv.page.evaluate(() => {
+    const box = (selector) => document.querySelector(selector).getBoundingClientRect();
+    const wrap = box(".log-wrap");
+    const inLog = (heading) => {
+      const cell = [...document.querySelectorAll("#logTable th")].find((th) => th.textContent === heading).getBoundingClientRect();
+      return cell.right <= wrap.right && cell.left >= wrap.left;
+    };
+    return {
+      height: document.documentElement.scrollHeight, width: document.documentElement.scrollWidth,
+      fighters: [...document.querySelectorAll(".fighter")].map((f) => { const b = f.getBoundingClientRect(); return [b.left, b.top, b.bottom]; }),
+      bottoms: ["#result", "#round", ".log-wrap"].map((s) => box(s).bottom),
+      loserShown: inLog("verloren") && inLog("Würfel"),
+      lpSize: parseFloat(getComputedStyle(document.querySelector(".stat-value")).fontSize),
+    };
+  });
+  assert.ok(tvLayout.height <= 1080 && tvLayout.width <= 1920, JSON.stringify(tvLayout));
+  assert.ok(tvLayout.bottoms.every((bottom) => bottom <= 1080), JSON.stringify(tvLayout));
+  const [left, right] = tvLayout.fighters;
+  assert.ok(left[1] === right[1] && left[0] < right[0], "both fighters side by side");
+  assert.ok(tvLayout.loserShown, "the log's loser and dice columns are in view");
+  assert.ok(tvLayout.lpSize >= 60, `LP at ${tvLayout.lpSize}px`);
+
+  // "Neu": no result and no round line of the old fight over the new one.
+  send("new");
+  await lines.next((l) => l.event === "new");
+  for (const { page } of [tv, phone]) {
+    await page.getByRole("region", { name: "Kampfende" }).waitFor({ state: "hidden" });
+    assert.equal(await page.locator("#roundLine").textContent(), "");
+    assert.equal(await page.locator("#logTable tbody tr").count(), 0);
+  }
+  assert.equal(await phone.page.getByRole("button", { name: "Für Kämpfer 1 würfeln" }).isVisible(), true);
+  send("names Anna -");
+  assert.deepEqual([...tv.errors, ...phone.errors], []);
+  await tv.context.close();
+  await phone.context.close();
 });

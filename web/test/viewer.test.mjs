@@ -5,7 +5,7 @@ import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
 import {
-  applyButton, chooseWeapon, loadCore, menu, openPage, root, roundButton, startBrowser, startServer,
+  applyButton, chooseWeapon, closeBox, loadCore, menu, openPage, root, roundButton, startBrowser, startServer,
 } from "./harness.mjs";
 
 let server, url, browser;
@@ -107,6 +107,10 @@ test("the viewer follows the page live, hides what the options hide and shows th
   const withForecast = frameOf(core, { opponentValues: true, forecast: true }, forecast);
   await viewer.locator("#forecastLines p").filter({ hasText: withForecast.prognose.zeilen[0] }).waitFor();
   assert.deepEqual(await viewer.locator("#forecastLines p").allTextContents(), [...withForecast.prognose.zeilen, ...withForecast.prognose.hinweise]);
+  // The chart's rounds axis runs from its first bar's rounds to its last's.
+  const bars = withForecast.prognose.balken;
+  assert.deepEqual([await viewer.locator("#forecastFirst").textContent(), await viewer.locator("#forecastLast").textContent()],
+    [bars[0].label, bars.length > 1 ? bars[bars.length - 1].label : ""]);
 
   await viewer.screenshot({ path: join(root, "build-web/zuschauer-390.png"), fullPage: true });
 
@@ -156,5 +160,34 @@ test("two pages with a viewer each do not mix their fights", async () => {
   assert.notEqual(played, start);
   assert.equal(await roundLine(secondViewer).textContent(), start);
   assert.deepEqual(await secondViewer.evaluate(() => window.__frames), []);
+  await context.close();
+});
+
+test("the viewer follows the page again after a reload, with the two options as they were", async () => {
+  const context = await browser.newContext();
+  const { page, errors } = await openPage(context, url);
+  const viewer = await openViewer(page, context);
+  await viewer.getByRole("status").filter({ hasText: "Verbunden" }).waitFor();
+  await menu(page, "Kampf", "Werte des Gegners zeigen");
+  await applyButton(page, 1).click();
+  await applyButton(page, 2).click();
+  await roundButton(page).click();
+  await roundLine(viewer).filter({ hasText: await page.locator("#roundLine").textContent() }).waitFor();
+
+  // The page reloads (or its tab comes back): the viewer beside it is followed again.
+  await page.reload();
+  await page.getByRole("alertdialog", { name: "Wiederherstellung" }).waitFor();
+  await closeBox(page, "Ja");
+  const checked = (name) => page.getByRole("menuitemcheckbox", { name, includeHidden: true }).getAttribute("aria-checked");
+  assert.equal(await checked("Werte des Gegners zeigen"), "true");
+  assert.equal(await checked("Prognose zeigen"), "false");
+  await viewer.evaluate(() => { window.__frames = []; });
+  await roundButton(page).click();
+  const played = await page.locator("#roundLine").textContent();
+  await roundLine(viewer).filter({ hasText: played }).waitFor();
+  await viewer.getByRole("status").filter({ hasText: "Verbunden" }).waitFor();
+  const posted = (await viewer.evaluate(() => window.__frames)).map((text) => JSON.parse(text));
+  assert.ok(posted.length > 0 && posted.every((frame) => frame.kaempferInfo.every((f) => f.schaden !== undefined)));
+  assert.deepEqual(errors, []);
   await context.close();
 });
