@@ -1,5 +1,5 @@
 // The start-up floor for the program's window: a plain Qt program that builds the main window's
-// specified controls from the same form (app/tform1.ui) and the same tables, with the same
+// controls from the same form (app/tform1.ui) and the same tables, with the same
 // font, look and menu, opened maximized, and does nothing else: no desk, no dialogs, no files,
 // no handlers. The start-up benchmark sets the program against it, so the ratio says what the
 // program adds on top of what Qt needs to show those controls.

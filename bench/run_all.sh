@@ -61,7 +61,7 @@ sim_rate=$(printf '%s\n' "${sim_rates[@]}" | median)
 row "simulation, one thread" "$(awk -v r="$sim_rate" 'BEGIN {printf "%.1f", r / 1e6}') million rounds/s" "-" "-"
 
 # --- Start-up to the first frame and peak memory, against a minimal Qt Widgets program and
-# against the bare form (the window's specified controls and nothing else, bench/bare_form.cpp).
+# against the bare form (the window's controls and nothing else, bench/bare_form.cpp).
 startup_rows() { # platform label, the benchmark's output
     local out=$2 first rss bare_first bare_rss
     echo "$out" >&2

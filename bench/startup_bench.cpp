@@ -1,5 +1,5 @@
 // Start-up of the program against a minimal Qt Widgets program, and, when a third program is
-// given, against the bare form (the main window's specified controls and nothing else): launches
+// given, against the bare form (the main window's controls and nothing else): launches
 // them in turn (program, baseline, floor, program, ...) and reports, for each comparison, as medians and as the median of the
 // pairs' ratios, the time from launch to the first painted frame, the time of the whole process
 // (start-up, first frame, shutdown) and the peak resident memory at the first frame. The
