@@ -3,13 +3,13 @@
 #include "app/tform1.h"
 #include "platform/application.h"
 #include "setup/weapon_catalog.h"
+#include "shell/comparison_rows.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,7 +26,10 @@ namespace kampf {
 
 namespace {
 
-enum Column { Weapon, Damage, OpponentLoses, SelfLoses, BothLose, Rounds, Bar, ColumnCount };
+constexpr int Weapon = kComparisonWeapon;
+constexpr int Damage = kComparisonDamage;
+constexpr int Bar = kComparisonBar;
+constexpr int ColumnCount = kComparisonColumnCount;
 
 constexpr int kSortRole = Qt::UserRole;      // what a click on the header sorts by
 constexpr int kOrderRole = Qt::UserRole + 1; // the row's place in the weapon list
@@ -35,17 +38,6 @@ constexpr int kModeRole = Qt::UserRole + 3; // -1 for a weapon with one mode
 
 QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString decimal(double value, int digits) {
-    if (std::isinf(value))
-        return QStringLiteral("unendlich");
-    // A rounding remainder must not show as "-0,0".
-    return QLocale(QLocale::German).toString(value == 0.0 ? 0.0 : value, 'f', digits);
-}
-
-QString percent(double share) {
-    return decimal(100.0 * share, 1) + QStringLiteral(" %");
 }
 
 QString fighterName(int fighterNumber) {
@@ -61,17 +53,16 @@ public:
     bool operator<(const QTableWidgetItem& other) const override {
         const QVariant mine = data(kSortRole);
         const QVariant theirs = other.data(kSortRole);
+        int valueOrder = 0;
         if (mine.typeId() == QMetaType::Double) {
-            if (mine.toDouble() != theirs.toDouble())
-                return mine.toDouble() < theirs.toDouble();
+            const double a = mine.toDouble();
+            const double b = theirs.toDouble();
+            valueOrder = a < b ? -1 : (a > b ? 1 : 0);
         } else {
-            const int order = QString::localeAwareCompare(mine.toString(), theirs.toString());
-            if (order != 0)
-                return order < 0;
+            valueOrder = QString::localeAwareCompare(mine.toString(), theirs.toString());
         }
-        // Among equals the earlier weapon counts as the larger, so it comes first when the
-        // column is sorted best first.
-        return data(kOrderRole).toInt() > other.data(kOrderRole).toInt();
+        return comparisonSortsBelow(valueOrder, data(kOrderRole).toInt(),
+                                    other.data(kOrderRole).toInt());
     }
 };
 
@@ -270,17 +261,6 @@ void WeaponComparisonWindow::stopJob(Tab& tab) {
     tab.job.reset();
 }
 
-std::optional<FightSetup> WeaponComparisonWindow::comparedFight(const Tab& tab,
-                                                                QString& reason) const {
-    std::variant<FightSetup, std::string> fight =
-        window_.front().desk().comparisonFight(tab.fighterNumber, fromNow_->isChecked());
-    if (auto* why = std::get_if<std::string>(&fight)) {
-        reason = QString::fromStdString(*why);
-        return std::nullopt;
-    }
-    return std::get<FightSetup>(std::move(fight));
-}
-
 void WeaponComparisonWindow::refreshTab(Tab& tab) {
     ++tab.generation;
     stopJob(tab);
@@ -289,34 +269,17 @@ void WeaponComparisonWindow::refreshTab(Tab& tab) {
     tab.progress->setRange(0, 1);
     tab.progress->setValue(0);
 
-    QString reason;
-    const std::optional<FightSetup> fight = comparedFight(tab, reason);
-    std::vector<WeaponChoice> allowed;
-    if (fight) {
-        const FighterState& values =
-            fight->fighters[static_cast<std::size_t>(tab.fighterNumber - 1)].values;
-        WeaponChoices choices = weaponChoices(tab.fighterNumber, values.strength, values.dexterity);
-        showRefused(tab, choices.refused);
-        allowed = std::move(choices.allowed);
-        switch (WeaponComparison(*fight, tab.fighterNumber).limit(allowed)) {
-        case ExactOddsLimit::None:
-            break;
-        case ExactOddsLimit::Lp:
-            reason = QStringLiteral("Kein Vergleich: Er wird nur für LP von -1.000.000 bis 1.000 "
-                                    "berechnet.");
-            break;
-        case ExactOddsLimit::Loss:
-            reason = QStringLiteral("Kein Vergleich: Er wird nur berechnet, solange ein Treffer "
-                                    "höchstens 1.000 LP kostet.");
-            break;
-        }
-    }
+    ComparisonStart start = startComparison(
+        window_.front().desk().comparisonFight(tab.fighterNumber, fromNow_->isChecked()),
+        tab.fighterNumber);
+    showRefused(tab, start.refused);
+    const QString reason = QString::fromStdString(start.reason);
     tab.message->setText(reason);
     tab.message->setAccessibleName(reason);
     tab.message->setVisible(!reason.isEmpty());
     // Without rows to come there is no progress to show.
-    tab.progress->setVisible(reason.isEmpty() && !allowed.empty());
-    if (!reason.isEmpty() || allowed.empty()) {
+    tab.progress->setVisible(!start.choices.empty());
+    if (start.choices.empty()) {
         tab.progress->setValue(1);
         emit settled(tab.fighterNumber);
         return;
@@ -325,8 +288,8 @@ void WeaponComparisonWindow::refreshTab(Tab& tab) {
     auto job = std::make_shared<Job>();
     job->fighterNumber = tab.fighterNumber;
     job->generation = tab.generation;
-    job->fight = *fight;
-    job->choices = std::move(allowed);
+    job->fight = std::move(start.fight);
+    job->choices = std::move(start.choices);
     tab.job = job;
     tab.progress->setRange(0, static_cast<int>(job->choices.size()));
     pool_.start([this, job] {
@@ -334,16 +297,17 @@ void WeaponComparisonWindow::refreshTab(Tab& tab) {
         for (std::size_t i = 0; i < job->choices.size(); ++i) {
             if (job->cancelled)
                 return;
-            ComparisonRow row;
+            ComparisonRowView row;
             try {
-                row = comparison.row(job->choices[i]);
+                row = comparisonRowView(job->fighterNumber, comparison.row(job->choices[i]),
+                                        static_cast<int>(i));
             } catch (const std::bad_alloc&) {
                 return; // the window keeps waiting; nothing wrong is shown
             }
             QMetaObject::invokeMethod(
                 this,
-                [this, fighter = job->fighterNumber, generation = job->generation, row,
-                 order = static_cast<int>(i)] { rowArrived(fighter, generation, row, order); },
+                [this, fighter = job->fighterNumber, generation = job->generation,
+                 row = std::move(row)] { rowArrived(fighter, generation, row); },
                 Qt::QueuedConnection);
         }
         QMetaObject::invokeMethod(
@@ -355,11 +319,11 @@ void WeaponComparisonWindow::refreshTab(Tab& tab) {
     });
 }
 
-void WeaponComparisonWindow::showRefused(Tab& tab, const std::vector<RefusedWeapon>& refused) {
+void WeaponComparisonWindow::showRefused(Tab& tab, const std::vector<ComparisonRefusal>& refused) {
     const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);
     tab.refused->setRowCount(static_cast<int>(refused.size()));
     for (std::size_t i = 0; i < refused.size(); ++i) {
-        const QString texts[2] = {toQString(refused[i].weapon),
+        const QString texts[2] = {QString::fromStdString(refused[i].weapon),
                                   QString::fromStdString(refused[i].reason)};
         for (int column = 0; column < 2; ++column) {
             auto* item = new QTableWidgetItem(texts[column]);
@@ -371,11 +335,11 @@ void WeaponComparisonWindow::showRefused(Tab& tab, const std::vector<RefusedWeap
 }
 
 void WeaponComparisonWindow::rowArrived(int fighterNumber, std::uint64_t generation,
-                                        const ComparisonRow& row, int order) {
+                                        const ComparisonRowView& row) {
     Tab& tab = tabOf(fighterNumber);
     if (generation != tab.generation)
         return; // a row of a state that has changed since
-    addRow(tab, row, order);
+    addRow(tab, row);
     tab.progress->setValue(tab.progress->value() + 1);
 }
 
@@ -387,42 +351,27 @@ void WeaponComparisonWindow::finished(int fighterNumber, std::uint64_t generatio
     emit settled(fighterNumber);
 }
 
-void WeaponComparisonWindow::addRow(Tab& tab, const ComparisonRow& row, int order) {
-    const QString label = QString::fromStdString(row.choice.label());
-    const QString self = fighterName(tab.fighterNumber);
-    struct Cell {
-        QString text;
-        QVariant sortKey;
-    };
-    const std::array<Cell, ColumnCount> cells{{
-        {label, label},
-        {toQString(row.choice.damageCode), toQString(row.choice.damageCode)},
-        {percent(row.opponentLoses), row.opponentLoses},
-        {percent(row.selfLoses), row.selfLoses},
-        {percent(row.bothLose), row.bothLose},
-        {decimal(row.expectedRounds, 2), row.expectedRounds},
-        {percent(row.opponentLoses), row.opponentLoses},
-    }};
+void WeaponComparisonWindow::addRow(Tab& tab, const ComparisonRowView& row) {
     // Sorting is paused while the row goes in, so its cells stay on one row.
     tab.rows->setSortingEnabled(false);
     const int at = tab.rows->rowCount();
     tab.rows->insertRow(at);
     for (int column = 0; column < ColumnCount; ++column) {
-        auto* item = new ComparisonItem(cells[static_cast<std::size_t>(column)].text);
-        item->setData(kSortRole, cells[static_cast<std::size_t>(column)].sortKey);
-        item->setData(kOrderRole, order);
+        const ComparisonCell& cell = row.cells[static_cast<std::size_t>(column)];
+        const QString text = QString::fromStdString(cell.text);
+        auto* item = new ComparisonItem(text);
+        item->setData(kSortRole, cell.value ? QVariant(*cell.value) : QVariant(text));
+        item->setData(kOrderRole, row.order);
         if (column != Weapon)
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         tab.rows->setItem(at, column, item);
     }
     QTableWidgetItem* weapon = tab.rows->item(at, Weapon);
-    weapon->setData(kWeaponRole, row.choice.weaponIndex);
-    weapon->setData(kModeRole, row.choice.mode ? *row.choice.mode : -1);
+    weapon->setData(kWeaponRole, row.weaponIndex);
+    weapon->setData(kModeRole, row.mode ? *row.mode : -1);
     QTableWidgetItem* bar = tab.rows->item(at, Bar);
     bar->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    bar->setData(Qt::AccessibleDescriptionRole,
-                 QStringLiteral("Balken: %1 gewinnt mit %2 in %3 der Kämpfe")
-                     .arg(self, label, percent(row.opponentLoses)));
+    bar->setData(Qt::AccessibleDescriptionRole, QString::fromStdString(row.barDescription));
     tab.rows->setSortingEnabled(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "forecast/fight_setup.h"
 #include "forecast/weapon_comparison.h"
+#include "shell/comparison_rows.h"
 
 #include <QDialog>
 #include <QString>
@@ -68,12 +69,9 @@ private:
 
     void buildTab(Tab& tab);
     void refreshTab(Tab& tab);
-    // The fight the rows of `tab` assume, or why there is none.
-    std::optional<FightSetup> comparedFight(const Tab& tab, QString& reason) const;
-    void showRefused(Tab& tab, const std::vector<RefusedWeapon>& refused);
-    void addRow(Tab& tab, const ComparisonRow& row, int order);
-    void rowArrived(int fighterNumber, std::uint64_t generation, const ComparisonRow& row,
-                    int order);
+    void showRefused(Tab& tab, const std::vector<ComparisonRefusal>& refused);
+    void addRow(Tab& tab, const ComparisonRowView& row);
+    void rowArrived(int fighterNumber, std::uint64_t generation, const ComparisonRowView& row);
     void finished(int fighterNumber, std::uint64_t generation);
     void stopJob(Tab& tab);
     void updateTakeButton();

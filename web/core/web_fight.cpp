@@ -8,11 +8,11 @@
 #include "setup/attack_modes.h"
 #include "setup/panel_fields.h"
 #include "setup/weapon_catalog.h"
+#include "shell/comparison_rows.h"
 #include "shell/dialog_texts.h"
 #include "shell/fight_file_texts.h"
 #include "shell/fight_log_table.h"
 #include "shell/forecast_text.h"
-#include "shell/german_numbers.h"
 #include "shell/notices.h"
 #include "table/table_view.h"
 
@@ -363,46 +363,37 @@ Json webComparison(const Json& request) {
     if (self != 1 && self != 2)
         throw BadRequest("fighter must be 1 or 2");
     const Json& asked = request.at("fight");
-    if (asked.contains("reason"))
-        return {
-            {"reason", asked.at("reason")}, {"rows", Json::array()}, {"refused", Json::array()}};
-    FightSetup fight;
-    for (std::size_t i = 0; i < 2; ++i) {
-        fight.fighters[i].values = fighterFromJson(asked.at("fighters").at(i).at("values"));
-        fight.fighters[i].damageText =
-            asked.at("fighters").at(i).at("damageText").get<std::string>();
+    std::variant<FightSetup, std::string> fight;
+    if (asked.contains("reason")) {
+        fight = asked.at("reason").get<std::string>();
+    } else {
+        FightSetup setup;
+        for (std::size_t i = 0; i < 2; ++i) {
+            setup.fighters[i].values = fighterFromJson(asked.at("fighters").at(i).at("values"));
+            setup.fighters[i].damageText =
+                asked.at("fighters").at(i).at("damageText").get<std::string>();
+        }
+        fight = std::move(setup);
     }
-    const FighterState& values = fight.fighters[static_cast<std::size_t>(self - 1)].values;
-    const WeaponChoices choices = weaponChoices(self, values.strength, values.dexterity);
+    const ComparisonRows composed = composeComparison(fight, self);
     Json refused = Json::array();
-    for (const RefusedWeapon& weapon : choices.refused)
+    for (const ComparisonRefusal& weapon : composed.refused)
         refused.push_back({weapon.weapon, weapon.reason});
-    Json answer{{"refused", std::move(refused)}, {"rows", Json::array()}};
-    switch (WeaponComparison(fight, self).limit(choices.allowed)) {
-    case ExactOddsLimit::None:
-        break;
-    case ExactOddsLimit::Lp:
-        answer["reason"] = kComparisonLpLimit;
-        return answer;
-    case ExactOddsLimit::Loss:
-        answer["reason"] = kComparisonLossLimit;
-        return answer;
+    Json rows = Json::array();
+    for (const ComparisonRowView& row : composed.rows) {
+        Json cells = Json::array();
+        for (int column = kComparisonWeapon; column < kComparisonBar; ++column)
+            cells.push_back(row.cells[static_cast<std::size_t>(column)].text);
+        rows.push_back({{"cells", std::move(cells)},
+                        {"share", row.share},
+                        {"bar", row.cells[kComparisonBar].text},
+                        {"barDescription", row.barDescription},
+                        {"weapon", row.weaponIndex},
+                        {"mode", row.mode ? Json(*row.mode) : Json(nullptr)}});
     }
-    const auto percent = [](double share) { return germanNumber(100.0 * share, 1) + " %"; };
-    const std::string selfName = "Kämpfer " + std::to_string(self);
-    for (const ComparisonRow& row : compareWeapons(fight, self, choices.allowed)) {
-        const std::string label = row.choice.label();
-        answer["rows"].push_back(
-            {{"cells",
-              {label, row.choice.damageCode, percent(row.opponentLoses), percent(row.selfLoses),
-               percent(row.bothLose), germanNumber(row.expectedRounds, 2)}},
-             {"share", row.opponentLoses},
-             {"bar", percent(row.opponentLoses)},
-             {"barDescription", "Balken: " + selfName + " gewinnt mit " + label + " in " +
-                                    percent(row.opponentLoses) + " der Kämpfe"},
-             {"weapon", row.choice.weaponIndex},
-             {"mode", row.choice.mode ? Json(*row.choice.mode) : Json(nullptr)}});
-    }
+    Json answer{{"refused", std::move(refused)}, {"rows", std::move(rows)}};
+    if (!composed.reason.empty())
+        answer["reason"] = composed.reason;
     return answer;
 }
 
