@@ -9,7 +9,8 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
   alertBox, applyButton, chooseWeapon, closeBox, downloadText, field, fighter, fixture, kampfprognose,
-  loadCore, menu, openFile, openPage, root, roundButton, shownNumbers, startBrowser, startServer,
+  loadCore, menu, openFile, openPage, root, roundButton, settled, shownNumbers, startBrowser, startServer,
+  storedCopies,
 } from "./harness.mjs";
 
 const FIELDS = ["Lebenspunkte:", "Ausdauerpunkte:", "Erfolgswert Angriff:", "Erfolgswert Abwehr:", "Stärke:", "Geschick:", "Gewandheit:"];
@@ -373,11 +374,15 @@ describe("the page in Chromium", () => {
     await rounds(page, 2);
     const before = await shownNumbers(page);
     const question = { caption: texts.notices.recoveryCaption, text: texts.notices.recoveryQuestion };
+    // The copy is written after the round has been painted; a reload is a later visit.
+    const storedRounds = async () => (await storedCopies(page)).map((copy) => JSON.parse(copy.text).kampf.runde);
+    assert.deepEqual(await settled(storedRounds, [2]), [2]);
     await page.reload();
     await page.getByRole("alertdialog", { name: question.caption }).waitFor();
     assert.equal(await alertBox(page).locator("#alert-text").textContent(), question.text);
     await closeBox(page, "Ja");
-    assert.deepEqual(await shownNumbers(page), before);
+    // The page shows the fight once the copy is this tab's again.
+    assert.deepEqual(await settled(() => shownNumbers(page), before), before);
     assert.equal(await field(page, 1, "Gewandheit:").inputValue(), "55");
     // Refused, the copy is gone: the next visit asks nothing.
     await page.reload();

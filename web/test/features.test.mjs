@@ -170,13 +170,13 @@ for (const viewport of WIDTHS) {
       await page.getByRole("alertdialog", { name: refusal.caption }).waitFor();
       assert.equal(await alertBox(page).locator("#alert-text").textContent(), refusal.text);
       await closeBox(page);
-      assert.equal(await table.getByRole("row").count(), 2);
+      assert.equal(await settled(() => table.getByRole("row").count(), 2), 2);
 
       // Deleted with "Ja", it is gone from the list and the menu.
       await table.getByRole("radio", { name: "Alrik" }).check();
       await list.getByRole("button", { name: "Löschen" }).click();
       await closeBox(page, "Ja");
-      assert.equal(await table.getByRole("row").count(), 1);
+      assert.equal(await settled(() => table.getByRole("row").count(), 1), 1);
       await page.keyboard.press("Escape");
       await list.waitFor({ state: "hidden" });
       await menu(page, "Kämpfer", "Kämpfer 1 einsetzen");
@@ -430,7 +430,7 @@ describe("saving and the recovery copy", () => {
     await third.page.reload();
     await alertBox(third.page).waitFor();
     await closeBox(third.page, "Ja");
-    assert.deepEqual(await shownNumbers(third.page), fightOfFirst);
+    assert.deepEqual(await settled(() => shownNumbers(third.page), fightOfFirst), fightOfFirst);
     await third.page.getByText("Datei: abend.kampf", { exact: true }).waitFor();
     const { name } = await downloadText(third.page, () => third.page.keyboard.press("Control+s"));
     assert.equal(name, "abend.kampf");
