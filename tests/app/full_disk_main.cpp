@@ -2,14 +2,11 @@
 // of its own, which needs root and a mount namespace of this process alone, so that no mount
 // leaks out and tests running side by side never see each other's. The namespace is made here,
 // before Qt starts a thread; when it cannot be made, every test fails and says why.
-#include "platform/application.h"
 #include "tests/app/full_disk.h"
-#include "tests/support/temporary_home.h"
+#include "tests/support/widget_tests.h"
 
-#include <QByteArray>
 #include <cerrno>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 
@@ -29,12 +26,5 @@ int main(int argc, char** argv) {
     else if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         kampf::test::mountProblem() =
             std::string("mounts cannot be made private: ") + std::strerror(errno);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const kampf::test::TemporaryHome home;
-    ::testing::InitGoogleTest(&argc, argv);
-    char programPath[] = "/usr/local/bin/kampfgenerator";
-    char* qtArgv[] = {programPath, nullptr};
-    int qtArgc = 1;
-    kampf::Application app(qtArgc, qtArgv);
-    return RUN_ALL_TESTS();
+    return kampf::test::runWidgetTests(argc, argv);
 }
